@@ -1,0 +1,36 @@
+// jobspeci: the settings of a print job (the job ticket) as values.
+//
+// The whole public interface, in namespace zarn::iface::jobspeci:
+//   enumerations.h     the forty-nine setting enumerations, their text and wire form
+//   record_pattern.h   what every record shares: deep copies, the accessor family, threads
+//   media_settings.h, finishing_settings.h, uncategorized_settings.h, page_range_settings.h,
+//   tray_configuration.h, ticket_settings.h
+//                      the six records and their field tables
+//   to_string.h        ToString of any value with a stream operator
+//   brokers.h          the broker object of the marshallers
+//   marshallers.h      the wire form of records and sequences
+//
+//   TicketSettings ticket;
+//   ticket.setJobName("annual-report");
+//   auto stream = std::make_shared<ByteStream>();
+//   TicketSettingsMarshaller::Encode(stream, ticket, nullptr, MakeInterfaceBrokers());
+//   std::clog << ticket << '\n';   // TicketSettings; hostname='none'; ...; job_name=annual-report; ...
+//
+// The library holds no global state and starts no threads; every operation runs on the
+// caller's thread and returns when it is done.
+#ifndef JOBSPECI_JOBSPECI_H
+#define JOBSPECI_JOBSPECI_H
+
+#include "jobspeci/brokers.h"
+#include "jobspeci/enumerations.h"
+#include "jobspeci/finishing_settings.h"
+#include "jobspeci/marshallers.h"
+#include "jobspeci/media_settings.h"
+#include "jobspeci/page_range_settings.h"
+#include "jobspeci/record_pattern.h"
+#include "jobspeci/ticket_settings.h"
+#include "jobspeci/to_string.h"
+#include "jobspeci/tray_configuration.h"
+#include "jobspeci/uncategorized_settings.h"
+
+#endif  // JOBSPECI_JOBSPECI_H

@@ -1,0 +1,65 @@
+// The wire form of the records and of the two sequences on the IPC byte stream.
+//
+// A record is its fields in declared order, each optional field behind a presence byte (0x01
+// assigned, 0x00 not; on input any non-zero byte means assigned), required fields bare, nested
+// records inline. A sequence is a four-byte signed count, least significant first, then its
+// elements. There is no header, length or version: both ends share the field tables.
+//
+// Each marshaller has three static functions, shown for TicketSettings:
+//
+//   int SizeOf(const TicketSettings&);        the number of bytes Encode writes
+//   void Encode(stream, ticket, handler, brokers);
+//   TicketSettings Decode(stream, handler, brokers);
+//
+//   auto stream = std::make_shared<ByteStream>();
+//   TicketSettingsMarshaller::Encode(stream, ticket, nullptr, MakeInterfaceBrokers());
+//   auto reader = std::make_shared<ByteStream>(stream->Bytes());
+//   TicketSettings received = TicketSettingsMarshaller::Decode(reader, nullptr, nullptr);
+//
+// The stream must not be empty; the handler and the brokers may be. Decode of input that ends
+// too soon throws linkio::StreamError and leaves nothing behind; a negative count reads as an
+// empty sequence. Any 32-bit value in an enumeration field and any bytes in a text field are
+// carried unchanged.
+//
+// Threads: the marshallers hold no state. A call reads its record and must not overlap with a
+// change of it.
+#ifndef JOBSPECI_MARSHALLERS_H
+#define JOBSPECI_MARSHALLERS_H
+
+#include <memory>
+#include <vector>
+
+#include "jobspeci/brokers.h"
+#include "jobspeci/jobspeci_export.h"
+#include "jobspeci/ticket_settings.h"
+#include "jobspeci/wire_basics.h"
+
+// Every record and sequence marshaller with the type it carries.
+#define JOBSPECI_FOR_EACH_MARSHALLER(MARSHALLER)                              \
+  MARSHALLER(MediaSettingsMarshaller, MediaSettings)                          \
+  MARSHALLER(FinishingSettingsMarshaller, FinishingSettings)                  \
+  MARSHALLER(UncategorizedSettingsMarshaller, UncategorizedSettings)          \
+  MARSHALLER(PageRangeSettingsMarshaller, PageRangeSettings)                  \
+  MARSHALLER(TrayConfigurationMarshaller, TrayConfiguration)                  \
+  MARSHALLER(TicketSettingsMarshaller, TicketSettings)                        \
+  MARSHALLER(PageRangesListMarshaller, std::vector<PageRangeSettings>)        \
+  MARSHALLER(TraysConfigurationListMarshaller, std::vector<TrayConfiguration>)
+
+namespace zarn::iface::jobspeci {
+
+#define JOBSPECI_DECLARE_MARSHALLER(Marshaller, Value)                             \
+  struct JOBSPECI_EXPORT Marshaller {                                              \
+    static int SizeOf(const Value& value);                                         \
+    static void Encode(std::shared_ptr<ByteStream> stream, const Value& value,     \
+                       std::shared_ptr<ConnectionHandler> handler,                 \
+                       std::shared_ptr<InterfaceBrokers> brokers);                 \
+    static Value Decode(std::shared_ptr<ByteStream> stream,                        \
+                        std::shared_ptr<ConnectionHandler> handler,                \
+                        std::shared_ptr<InterfaceBrokers> brokers);                \
+  };
+JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DECLARE_MARSHALLER)
+#undef JOBSPECI_DECLARE_MARSHALLER
+
+}  // namespace zarn::iface::jobspeci
+
+#endif  // JOBSPECI_MARSHALLERS_H

@@ -1,0 +1,156 @@
+// The value-record pattern that the six settings records share.
+//
+// A record is a small handle that owns an implementation object holding its fields. Copies are
+// deep, always: a copy clones the implementation object and everything inside it, nested records
+// and sequence elements included, so no two records ever share state. Moves hand the
+// implementation object over and leave the source empty; an empty record may only be destroyed,
+// copied, moved or assigned to.
+//
+// Each record's fields are written once, as a table of rows
+//
+//   FIELD(kind, field_name, AccessorStem, ValueType)
+//
+// in declared order. The kind is Optional (the field is either assigned or not), Required (the
+// field always holds a value) or Secret (an optional field whose value the text never shows).
+// The declared order is the order of the all-fields constructor, of equality and ordering, of
+// the text and of the wire form.
+//
+// The accessors, explained once. For an optional field with stem S and value type T:
+//
+//   bool hasS() const;                    whether the field is assigned
+//   T getS() const;                       a copy of the value; on an unassigned field, one
+//                                         "Optional not assigned" report through the
+//                                         diagnostics log and the value-initialized T
+//   T getOrDefaultS(D fallback) const;    a copy of the value, or of `fallback`; never reports
+//   void setS(T value);                   assigns the field; `value` is moved in
+//   void clearS();                        unassigns the field
+//
+// D is T for int, bool and enumerations and const T& for everything else. A required field has
+// only getS and setS, and its getter never reports. For example:
+//
+//   MediaSettings media;
+//   media.setMediaWeight(80);
+//   media.hasMediaWeight();                   // true
+//   media.getOrDefaultMediaName("Plain");     // "Plain": media_name is unassigned
+//   media.getMediaName();                     // "" and one report
+//
+// Threads: const operations on one record are safe from many threads at once; distinct records
+// are independent; a record that is being changed needs the caller's lock.
+#ifndef JOBSPECI_RECORD_PATTERN_H
+#define JOBSPECI_RECORD_PATTERN_H
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace zarn::iface::jobspeci::detail {
+
+enum class FieldKind { Optional, Required, Secret };
+
+// How a field of value type T is held: a plain T for a required field, an optional T otherwise.
+// The all-fields constructor takes its arguments in the same form.
+template <FieldKind Kind, class T>
+using FieldStorage = std::conditional_t<Kind == FieldKind::Required, T, std::optional<T>>;
+
+// How getOrDefault takes its fallback: by value for int, bool and enumerations, by const
+// reference for text, records, sequences and the sibling libraries' values.
+template <class T>
+using InParam = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
+
+struct RecordAccess;
+
+// The two members of every record, in this order: the record type's clone function and shared
+// ownership of the implementation object. Ownership is shared only in form: every copy clones.
+template <class Impl>
+class RecordHandle {
+ public:
+  RecordHandle(const RecordHandle& other)
+      : clone_(other.clone_), impl_(other.impl_ ? other.clone_(*other.impl_) : nullptr) {}
+
+  // Hands the implementation object over; the source keeps its clone function.
+  RecordHandle(RecordHandle&& other) noexcept
+      : clone_(other.clone_), impl_(std::move(other.impl_)) {}
+
+  // The copy is complete before the previous object is released, so a copy that throws leaves
+  // this record as it was.
+  RecordHandle& operator=(const RecordHandle& other) {
+    if (this != &other) {
+      std::shared_ptr<Impl> copy = other.impl_ ? other.clone_(*other.impl_) : nullptr;
+      clone_ = other.clone_;
+      impl_ = std::move(copy);
+    }
+    return *this;
+  }
+
+  RecordHandle& operator=(RecordHandle&& other) noexcept {
+    if (this != &other) {
+      clone_ = other.clone_;
+      impl_ = std::move(other.impl_);
+    }
+    return *this;
+  }
+
+  ~RecordHandle() = default;
+
+ protected:
+  using CloneFunction = std::shared_ptr<Impl> (*)(const Impl&);
+
+  RecordHandle(CloneFunction clone, std::shared_ptr<Impl> impl) noexcept
+      : clone_(clone), impl_(std::move(impl)) {}
+
+ private:
+  friend struct RecordAccess;
+
+  CloneFunction clone_;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace zarn::iface::jobspeci::detail
+
+// What follows stamps a record's interface out of its field table; see media_settings.h for a
+// record that uses it.
+
+#define JOBSPECI_DROP_FIRST(...) JOBSPECI_DROP_FIRST_I(__VA_ARGS__)
+#define JOBSPECI_DROP_FIRST_I(first, ...) __VA_ARGS__
+
+// One parameter of the all-fields constructor, with a leading comma.
+#define JOBSPECI_CONSTRUCTOR_PARAMETER(kind, name, Stem, T) \
+  , ::zarn::iface::jobspeci::detail::FieldStorage<::zarn::iface::jobspeci::detail::FieldKind::kind, T> name
+
+#define JOBSPECI_DECLARE_ACCESSORS(kind, name, Stem, T) JOBSPECI_DECLARE_ACCESSORS_##kind(Stem, T)
+#define JOBSPECI_DECLARE_ACCESSORS_Optional(Stem, T)                                     \
+  bool has##Stem() const;                                                                \
+  T get##Stem() const;                                                                   \
+  T getOrDefault##Stem(::zarn::iface::jobspeci::detail::InParam<T> fallback) const;      \
+  void set##Stem(T value);                                                               \
+  void clear##Stem();
+#define JOBSPECI_DECLARE_ACCESSORS_Secret JOBSPECI_DECLARE_ACCESSORS_Optional
+#define JOBSPECI_DECLARE_ACCESSORS_Required(Stem, T) \
+  T get##Stem() const;                               \
+  void set##Stem(T value);
+
+// The members of a record class: constructors, comparison, text and the accessors of its table.
+// Copy, move and destruction come from RecordHandle.
+#define JOBSPECI_RECORD_MEMBERS(Record, FIELDS)                               \
+ public:                                                                      \
+  Record();                                                                   \
+  Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));        \
+  bool equals(const Record& other) const;                                     \
+  bool lessThan(const Record& other) const;                                   \
+  std::string toString() const;                                               \
+  FIELDS(JOBSPECI_DECLARE_ACCESSORS)
+
+// The free functions of a record: the comparison operators, defined through equals and
+// lessThan only, and the stream operator.
+#define JOBSPECI_RECORD_FREE_FUNCTIONS(Record)                                                  \
+  inline bool operator==(const Record& a, const Record& b) { return a.equals(b); }              \
+  inline bool operator!=(const Record& a, const Record& b) { return !(a == b); }                \
+  inline bool operator<(const Record& a, const Record& b) { return a.lessThan(b); }             \
+  inline bool operator>(const Record& a, const Record& b) { return b < a; }                     \
+  inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }                 \
+  inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }                 \
+  JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Record& record);
+
+#endif  // JOBSPECI_RECORD_PATTERN_H

@@ -1,0 +1,45 @@
+// TrayConfiguration: one input tray, by number, and the media loaded in it. Both fields are
+// required, so no accessor of this record ever reports.
+//
+// A value type on the pattern of record_pattern.h: deep copies, moves that hand over, the
+// accessor family for every row of the table below, equality and a total order over the fields
+// in declared order, one-line text.
+//
+//   TrayConfiguration tray(2, plain_paper);   // tray_id 2, a deep copy of plain_paper
+//   tray.getMedia();                          // another deep copy
+#ifndef JOBSPECI_TRAY_CONFIGURATION_H
+#define JOBSPECI_TRAY_CONFIGURATION_H
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobspeci/jobspeci_export.h"
+#include "jobspeci/media_settings.h"
+#include "jobspeci/record_pattern.h"
+
+// The fields of TrayConfiguration in declared order. Both required.
+// Columns: kind, field name (as the text writes it), accessor stem, value type.
+// clang-format off
+#define JOBSPECI_TRAY_CONFIGURATION_FIELDS(FIELD) \
+  FIELD(Required, tray_id, TrayId, int)           \
+  FIELD(Required, media,   Media,  MediaSettings)
+// clang-format on
+
+namespace zarn::iface::jobspeci {
+
+class TrayConfigurationImpl;
+
+class JOBSPECI_EXPORT TrayConfiguration : public detail::RecordHandle<TrayConfigurationImpl> {
+  JOBSPECI_RECORD_MEMBERS(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)
+};
+
+JOBSPECI_RECORD_FREE_FUNCTIONS(TrayConfiguration)
+
+// The text of a sequence: "[", the elements' texts separated by ", ", "]".
+JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const std::vector<TrayConfiguration>& sequence);
+
+}  // namespace zarn::iface::jobspeci
+
+#endif  // JOBSPECI_TRAY_CONFIGURATION_H

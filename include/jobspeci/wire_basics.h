@@ -1,0 +1,44 @@
+// The IPC types that every marshaller of this library takes, and the 32-bit little-endian form
+// in which it writes enumeration values and sequence counts.
+#ifndef JOBSPECI_WIRE_BASICS_H
+#define JOBSPECI_WIRE_BASICS_H
+
+#include <array>
+#include <cstdint>
+
+#include "linkio/linkio.h"
+
+namespace zarn::iface::jobspeci {
+
+// The IPC byte stream and connection handle, always passed as shared pointers by value.
+using ByteStream = proglibs::linkio::ByteStream;
+using ConnectionHandler = proglibs::linkio::ConnectionHandler;
+
+namespace detail {
+
+// The four bytes of `value`, least significant first.
+constexpr std::array<std::uint8_t, 4> LittleEndian32(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// The signed 32-bit value of four bytes, least significant first.
+constexpr std::int32_t FromLittleEndian32(const std::uint8_t* bytes) {
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+      (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24));
+}
+
+// Writes `value` as four bytes, least significant first, with one Write.
+inline void WriteInt32(ByteStream& stream, std::int32_t value) {
+  const auto bytes = LittleEndian32(static_cast<std::uint32_t>(value));
+  stream.Write(bytes.data(), 4);
+}
+
+// Reads four bytes, least significant first, as a signed 32-bit value.
+inline std::int32_t ReadInt32(ByteStream& stream) { return FromLittleEndian32(stream.Read(4)); }
+
+}  // namespace detail
+}  // namespace zarn::iface::jobspeci
+
+#endif  // JOBSPECI_WIRE_BASICS_H

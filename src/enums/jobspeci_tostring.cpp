@@ -1,0 +1,52 @@
+// The text of the enumerations: names out, names in, and the report of a text that names none.
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "diaglib/diaglib.h"
+#include "enums/enumeration_names.h"
+#include "jobspeci/enumerations.h"
+#include "diagnostics.h"
+
+namespace zarn::iface::jobspeci {
+namespace {
+
+template <class Enumeration>
+std::ostream& WriteName(std::ostream& os, Enumeration value) {
+  using Names = detail::EnumerationNames<Enumeration>;
+  const auto index = static_cast<std::int32_t>(value);
+  if (index >= 0 && static_cast<std::size_t>(index) < Names::kNames.size()) {
+    return os << Names::kNames[static_cast<std::size_t>(index)];
+  }
+  return os << Names::kUnknown;
+}
+
+}  // namespace
+
+template <class Enumeration>
+Enumeration FromString(const std::string& text) {
+  using Names = detail::EnumerationNames<Enumeration>;
+  const std::string_view wanted(text);
+  for (std::size_t value = 0; value < Names::kNames.size(); ++value) {
+    if (Names::kNames[value] == wanted) return static_cast<Enumeration>(value);
+  }
+  diag_log("jobspeci_tostring", __LINE__, "zarn::iface::jobspeci::FromString",
+           detail::kDiagnosticsComponent,
+           diag_fatal(detail::kDiagnosticsSeverity, detail::kDiagnosticsCode, Names::kNotAName,
+                      text.c_str()));
+  return static_cast<Enumeration>(0);
+}
+
+#define JOBSPECI_ENUMERATION(Name, ...)                                       \
+  template Name FromString<Name>(const std::string& text);                    \
+  std::ostream& operator<<(std::ostream& os, const Name& value) {             \
+    return WriteName(os, value);                                              \
+  }                                                                           \
+  std::istream& operator>>(std::istringstream& is, Name& value) {             \
+    value = FromString<Name>(is.str());                                       \
+    return is;                                                                \
+  }
+#include "jobspeci/enumerations.def"
+#undef JOBSPECI_ENUMERATION
+
+}  // namespace zarn::iface::jobspeci

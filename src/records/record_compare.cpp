@@ -1,0 +1,84 @@
+// Equality and the total order of the records: one walk over the fields in declared order,
+// written once for all six, that stops at the first field that differs. Nothing is copied and
+// nothing is allocated: every value is compared where it lies.
+#include <string>
+#include <vector>
+
+#include "records/record_impl.h"
+
+namespace zarn::iface::jobspeci {
+namespace detail {
+namespace {
+
+template <class Impl>
+int CompareFields(const Impl& a, const Impl& b);
+
+// Three-way comparisons: negative when a orders first, zero when equal, positive otherwise.
+template <class T>
+int Compare(const T& a, const T& b) {
+  if constexpr (kIsRecord<T>) {
+    return CompareFields(ImplOf(a), ImplOf(b));
+  } else {
+    // int, bool and the enumerations, which compare as signed 32-bit numbers.
+    return (b < a) - (a < b);
+  }
+}
+
+int Compare(const std::string& a, const std::string& b) {
+  // char_traits<char> compares bytes as unsigned char.
+  const int order = a.compare(b);
+  return (order > 0) - (order < 0);
+}
+
+int Compare(const pagemarks::PageNumberSettings& a, const pagemarks::PageNumberSettings& b) {
+  if (a == b) return 0;
+  return a < b ? -1 : 1;
+}
+
+template <class T>
+int Compare(const std::vector<T>& a, const std::vector<T>& b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (const int order = Compare(a[i], b[i])) return order;
+  }
+  return Compare(a.size(), b.size());
+}
+
+// An unassigned field orders before every value.
+template <class T>
+int Compare(const std::optional<T>& a, const std::optional<T>& b) {
+  if (a && b) return Compare(*a, *b);
+  return Compare(a.has_value(), b.has_value());
+}
+
+template <class Impl>
+int CompareFields(const Impl& a, const Impl& b) {
+  int order = 0;
+  ForEachField<Impl>([&](const auto& field) {
+    order = Compare(a.*field.member, b.*field.member);
+    return order == 0;
+  });
+  return order;
+}
+
+// Equality needs no order: the standard operators of optional values and sequences already
+// compare presence, length and elements, and reach the nested records' own equality.
+template <class Impl>
+bool FieldsEqual(const Impl& a, const Impl& b) {
+  return ForEachField<Impl>(
+      [&](const auto& field) { return a.*field.member == b.*field.member; });
+}
+
+}  // namespace
+}  // namespace detail
+
+#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                           \
+  bool Record::equals(const Record& other) const {                           \
+    return detail::FieldsEqual(detail::ImplOf(*this), detail::ImplOf(other)); \
+  }                                                                          \
+  bool Record::lessThan(const Record& other) const {                         \
+    return detail::CompareFields(detail::ImplOf(*this), detail::ImplOf(other)) < 0; \
+  }
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_COMPARISON)
+#undef JOBSPECI_DEFINE_COMPARISON
+
+}  // namespace zarn::iface::jobspeci
