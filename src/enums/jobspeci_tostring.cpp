@@ -38,7 +38,7 @@ Enumeration FromString(const std::string& text) {
 }
 
 #define JOBSPECI_ENUMERATION(Name, ...)                                       \
-  template Name FromString<Name>(const std::string& text);                    \
+  template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);    \
   std::ostream& operator<<(std::ostream& os, const Name& value) {             \
     return WriteName(os, value);                                              \
   }                                                                           \

@@ -66,8 +66,11 @@ int IntMarshaller::Decode(std::shared_ptr<ByteStream> stream, std::shared_ptr<Co
   return static_cast<int>(LoadLittleEndian32(stream->Read(4)));
 }
 
+// The text parameters are by value because that is the component's interface.
+// cppcheck-suppress passedByValue
 int StringMarshaller::SizeOf(std::string value) { return 4 + static_cast<int>(value.size()); }
 
+// cppcheck-suppress passedByValue
 void StringMarshaller::Encode(std::shared_ptr<ByteStream> stream, std::string value,
                               std::shared_ptr<ConnectionHandler>) {
   std::uint8_t length[4];
