@@ -52,13 +52,8 @@
 
 namespace zarn::iface::jobspeci {
 
-class FinishingSettingsImpl;
-
-class JOBSPECI_EXPORT FinishingSettings : public detail::RecordHandle<FinishingSettingsImpl> {
-  JOBSPECI_RECORD_MEMBERS(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)
-};
-
-JOBSPECI_RECORD_FREE_FUNCTIONS(FinishingSettings)
+// class FinishingSettings: the record; its accessors are those of every row of the table above.
+JOBSPECI_DECLARE_RECORD(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 

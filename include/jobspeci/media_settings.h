@@ -45,13 +45,8 @@
 
 namespace zarn::iface::jobspeci {
 
-class MediaSettingsImpl;
-
-class JOBSPECI_EXPORT MediaSettings : public detail::RecordHandle<MediaSettingsImpl> {
-  JOBSPECI_RECORD_MEMBERS(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)
-};
-
-JOBSPECI_RECORD_FREE_FUNCTIONS(MediaSettings)
+// class MediaSettings: the record; its accessors are those of every row of the table above.
+JOBSPECI_DECLARE_RECORD(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 

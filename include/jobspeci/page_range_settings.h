@@ -40,13 +40,8 @@
 
 namespace zarn::iface::jobspeci {
 
-class PageRangeSettingsImpl;
-
-class JOBSPECI_EXPORT PageRangeSettings : public detail::RecordHandle<PageRangeSettingsImpl> {
-  JOBSPECI_RECORD_MEMBERS(PageRangeSettings, JOBSPECI_PAGE_RANGE_SETTINGS_FIELDS)
-};
-
-JOBSPECI_RECORD_FREE_FUNCTIONS(PageRangeSettings)
+// class PageRangeSettings: the record; its accessors are those of every row of the table above.
+JOBSPECI_DECLARE_RECORD(PageRangeSettings, JOBSPECI_PAGE_RANGE_SETTINGS_FIELDS)
 
 // The text of a sequence: "[", the elements' texts separated by ", ", "]".
 JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const std::vector<PageRangeSettings>& sequence);

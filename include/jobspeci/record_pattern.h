@@ -109,7 +109,7 @@ class RecordHandle {
 
 }  // namespace zarn::iface::jobspeci::detail
 
-// What follows stamps a record's interface out of its field table; see media_settings.h for a
+// What follows stamps a record's interface out of its field table; media_settings.h shows a
 // record that uses it.
 
 #define JOBSPECI_DROP_FIRST(...) JOBSPECI_DROP_FIRST_I(__VA_ARGS__)
@@ -131,26 +131,27 @@ class RecordHandle {
   T get##Stem() const;                               \
   void set##Stem(T value);
 
-// The members of a record class: constructors, comparison, text and the accessors of its table.
-// Copy, move and destruction come from RecordHandle.
-#define JOBSPECI_RECORD_MEMBERS(Record, FIELDS)                               \
- public:                                                                      \
-  Record();                                                                   \
-  Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));        \
-  bool equals(const Record& other) const;                                     \
-  bool lessThan(const Record& other) const;                                   \
-  std::string toString() const;                                               \
-  FIELDS(JOBSPECI_DECLARE_ACCESSORS)
-
-// The free functions of a record: the comparison operators, defined through equals and
-// lessThan only, and the stream operator.
-#define JOBSPECI_RECORD_FREE_FUNCTIONS(Record)                                                  \
-  inline bool operator==(const Record& a, const Record& b) { return a.equals(b); }              \
-  inline bool operator!=(const Record& a, const Record& b) { return !(a == b); }                \
-  inline bool operator<(const Record& a, const Record& b) { return a.lessThan(b); }             \
-  inline bool operator>(const Record& a, const Record& b) { return b < a; }                     \
-  inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }                 \
-  inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }                 \
+// Declares the record class `Record` from its field table: the default and all-fields
+// constructors, equals, lessThan, toString and the accessors of every row (copy, move and
+// destruction come from RecordHandle); then the comparison operators, defined through equals
+// and lessThan only, and the stream operator, which inserts toString as one string.
+#define JOBSPECI_DECLARE_RECORD(Record, FIELDS)                                                \
+  class Record##Impl;                                                                          \
+  class JOBSPECI_EXPORT Record : public detail::RecordHandle<Record##Impl> {                   \
+   public:                                                                                     \
+    Record();                                                                                  \
+    Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));                       \
+    bool equals(const Record& other) const;                                                    \
+    bool lessThan(const Record& other) const;                                                  \
+    std::string toString() const;                                                              \
+    FIELDS(JOBSPECI_DECLARE_ACCESSORS)                                                         \
+  };                                                                                           \
+  inline bool operator==(const Record& a, const Record& b) { return a.equals(b); }             \
+  inline bool operator!=(const Record& a, const Record& b) { return !(a == b); }               \
+  inline bool operator<(const Record& a, const Record& b) { return a.lessThan(b); }            \
+  inline bool operator>(const Record& a, const Record& b) { return b < a; }                    \
+  inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }                \
+  inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }                \
   JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Record& record);
 
 #endif  // JOBSPECI_RECORD_PATTERN_H

@@ -52,13 +52,8 @@
 
 namespace zarn::iface::jobspeci {
 
-class TicketSettingsImpl;
-
-class JOBSPECI_EXPORT TicketSettings : public detail::RecordHandle<TicketSettingsImpl> {
-  JOBSPECI_RECORD_MEMBERS(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
-};
-
-JOBSPECI_RECORD_FREE_FUNCTIONS(TicketSettings)
+// class TicketSettings: the record; its accessors are those of every row of the table above.
+JOBSPECI_DECLARE_RECORD(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 

@@ -29,13 +29,8 @@
 
 namespace zarn::iface::jobspeci {
 
-class TrayConfigurationImpl;
-
-class JOBSPECI_EXPORT TrayConfiguration : public detail::RecordHandle<TrayConfigurationImpl> {
-  JOBSPECI_RECORD_MEMBERS(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)
-};
-
-JOBSPECI_RECORD_FREE_FUNCTIONS(TrayConfiguration)
+// class TrayConfiguration: the record; its accessors are those of every row of the table above.
+JOBSPECI_DECLARE_RECORD(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)
 
 // The text of a sequence: "[", the elements' texts separated by ", ", "]".
 JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const std::vector<TrayConfiguration>& sequence);

@@ -145,13 +145,8 @@
 
 namespace zarn::iface::jobspeci {
 
-class UncategorizedSettingsImpl;
-
-class JOBSPECI_EXPORT UncategorizedSettings : public detail::RecordHandle<UncategorizedSettingsImpl> {
-  JOBSPECI_RECORD_MEMBERS(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS)
-};
-
-JOBSPECI_RECORD_FREE_FUNCTIONS(UncategorizedSettings)
+// class UncategorizedSettings: the record; its accessors are those of every row of the table above.
+JOBSPECI_DECLARE_RECORD(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 

@@ -8,6 +8,7 @@
 #ifndef JOBSPECI_SRC_RECORDS_RECORD_IMPL_H
 #define JOBSPECI_SRC_RECORDS_RECORD_IMPL_H
 
+#include <cassert>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -43,14 +44,17 @@ struct Field {
 template <class Impl>
 struct FieldTable;
 
-// The implementation object of a record, for code inside the library.
+// The implementation object of a record, for code inside the library. A moved-from record has
+// none, and no operation but destruction and assignment may be asked of it.
 struct RecordAccess {
   template <class Impl>
   static Impl& ImplOf(RecordHandle<Impl>& record) {
+    assert(record.impl_ && "a moved-from record was used");
     return *record.impl_;
   }
   template <class Impl>
   static const Impl& ImplOf(const RecordHandle<Impl>& record) {
+    assert(record.impl_ && "a moved-from record was used");
     return *record.impl_;
   }
 };

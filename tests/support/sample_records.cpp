@@ -10,11 +10,6 @@ namespace jobspeci_test {
 namespace {
 
 template <class T>
-inline constexpr bool kIsVector = false;
-template <class T>
-inline constexpr bool kIsVector<std::vector<T>> = true;
-
-template <class T>
 T SampleValue(int seed) {
   if constexpr (std::is_same_v<T, bool>) {
     return seed % 2 == 1;
@@ -30,7 +25,7 @@ T SampleValue(int seed) {
     return value;
   } else if constexpr (std::is_enum_v<T>) {
     return static_cast<T>(seed % 2);  // every enumeration names 0 and 1
-  } else if constexpr (kIsVector<T>) {
+  } else if constexpr (kIsSequence<T>) {
     using Element = typename T::value_type;
     return T{FullRecord<Element>(seed), FullRecord<Element>(seed + 1)};
   } else {
@@ -63,7 +58,7 @@ T RandomValue(std::mt19937& random) {
     // Mostly small values, which have names; now and then any 32-bit value.
     return static_cast<T>(random() % 4 == 0 ? static_cast<std::int32_t>(random())
                                             : static_cast<std::int32_t>(random() % 8));
-  } else if constexpr (kIsVector<T>) {
+  } else if constexpr (kIsSequence<T>) {
     T sequence(random() % 8 == 0 ? 20 : random() % 4);
     for (auto& element : sequence) element = RandomRecord<typename T::value_type>(random);
     return sequence;

@@ -4,6 +4,7 @@
 #define JOBSPECI_TESTS_SUPPORT_SAMPLE_RECORDS_H
 
 #include <random>
+#include <vector>
 
 #include "jobspeci/jobspeci.h"
 
@@ -12,6 +13,12 @@ namespace jobspeci_test {
 using namespace zarn::iface::jobspeci;
 namespace colorprefs = zarn::iface::colorprefs;
 namespace pagemarks = zarn::iface::pagemarks;
+
+// Whether T is a sequence.
+template <class T>
+inline constexpr bool kIsSequence = false;
+template <class T>
+inline constexpr bool kIsSequence<std::vector<T>> = true;
 
 // A record of type Record with every field assigned, nested records and sequence elements
 // included (each sequence holds two elements). Different seeds give different values.

@@ -22,8 +22,13 @@ ByteStream::ByteStream() = default;
 ByteStream::ByteStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
 void ByteStream::Write(const void* data, std::uint32_t count) {
+  // Encoders call this once per presence byte, so one-byte writes are the common ones.
   const auto* first = static_cast<const std::uint8_t*>(data);
-  bytes_.insert(bytes_.end(), first, first + count);
+  if (count == 1) {
+    bytes_.push_back(*first);
+  } else {
+    bytes_.insert(bytes_.end(), first, first + count);
+  }
 }
 
 const std::uint8_t* ByteStream::Read(std::uint32_t count) {
