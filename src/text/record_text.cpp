@@ -71,9 +71,12 @@ void WriteFields(std::ostream& os, const Impl& impl) {
   });
 }
 
+// A string stream that runs out of memory would stop writing and keep quiet; this one passes the
+// failure on, so a text cut short never passes for a whole one.
 template <class T>
 std::string Text(const T& value) {
   std::ostringstream os;
+  os.exceptions(std::ios::badbit);
   WriteValue(os, value);
   return os.str();
 }

@@ -16,9 +16,7 @@
 //   Decode of a full ticket 99, Encode 13, toString 8.
 //
 // The all-fields constructor allocates the implementation object alone (TrayConfiguration also
-// its default media), since every argument is moved in. The string stream of toString absorbs a
-// failed insertion (it sets its badbit and inserts nothing more), so there a failure may also end
-// in a truncated text instead of std::bad_alloc.
+// its default media), since every argument is moved in.
 #include <cstddef>
 #include <functional>
 #include <iostream>
@@ -41,11 +39,9 @@ namespace {
 
 namespace detail = zarn::iface::jobspeci::detail;
 
-// One run of an operation. It returns whether its result is complete; a run that can end with a
-// consistent, incomplete result after a failure (toString, whose string stream absorbs a failed
-// insertion) checks that result and returns false. A run checks by itself what a failure must
-// leave unchanged, and may rethrow after checking.
-using OperationRun = std::function<bool()>;
+// One run of an operation. A run checks by itself what a failure must leave unchanged, and may
+// rethrow after checking.
+using OperationRun = std::function<void()>;
 
 // One operation under test. `prepare` makes the inputs of one run, which are not under test, and
 // returns the run, which owns them; everything the run owns is released when it is destroyed.
@@ -56,11 +52,6 @@ struct Operation {
 
 std::ostream& operator<<(std::ostream& os, const Operation& operation) {
   return os << operation.name;
-}
-
-// A text that a string stream gave up on midway: a prefix of the complete text.
-bool IsPrefixOf(const std::string& part, const std::string& whole) {
-  return whole.compare(0, part.size(), part) == 0;
 }
 
 // --- Records whose texts live on the heap ---------------------------------------------------
@@ -109,10 +100,7 @@ template <class Record>
 Operation CopyConstruction(const std::string& record_name) {
   return {"CopyConstruction_" + record_name, [] {
             auto source = std::make_shared<const Record>(LongRecord<Record>(1));
-            return [source] {
-              Record copy(*source);
-              return true;
-            };
+            return [source] { EXPECT_EQ(Record(*source), *source); };
           }};
 }
 
@@ -125,7 +113,7 @@ Operation CopyAssignment(const std::string& record_name) {
             return [source, target, before] {
               try {
                 *target = *source;
-                return true;
+                EXPECT_EQ(*target, *source);
               } catch (const std::bad_alloc&) {
                 EXPECT_EQ(*target, *before) << "a failed copy assignment changed its target";
                 throw;
@@ -154,7 +142,6 @@ Operation AllFieldsConstruction(const std::string& record_name) {
             return [arguments] {
               std::apply([](auto&&... argument) { Record record(std::move(argument)...); },
                          std::move(*arguments));
-              return true;
             };
           }};
 }
@@ -179,7 +166,6 @@ Operation DecodeTicket() {
             auto brokers = MakeInterfaceBrokers();
             return [stream, brokers] {
               TicketSettings ticket = TicketSettingsMarshaller::Decode(stream, nullptr, brokers);
-              return true;
             };
           }};
 }
@@ -190,7 +176,6 @@ Operation EncodeTicket() {
             auto brokers = MakeInterfaceBrokers();
             return [stream, brokers] {
               TicketSettingsMarshaller::Encode(stream, FullTicket(), nullptr, brokers);
-              return true;
             };
           }};
 }
@@ -198,11 +183,8 @@ Operation EncodeTicket() {
 Operation TicketText() {
   return {"ToString_TicketSettings", [] {
             auto expected = std::make_shared<const std::string>(FullTicket().toString());
-            return [expected] {
-              const std::string text = FullTicket().toString();
-              EXPECT_TRUE(IsPrefixOf(text, *expected)) << "not a truncation of the text: " << text;
-              return text == *expected;
-            };
+            // A text cut short by a failed allocation must never pass for the whole one.
+            return [expected] { EXPECT_EQ(FullTicket().toString(), *expected); };
           }};
 }
 
@@ -242,7 +224,7 @@ TEST_P(AllocationFailureTest, EveryAllocationPointFailsCleanly) {
     {
       OperationRun run = operation.prepare();
       const std::size_t start = counter.allocations();
-      EXPECT_TRUE(run()) << "a run without failures gave an incomplete result";
+      run();
       points = counter.allocations() - start;
     }
     EXPECT_EQ(counter.live(), before) << "a run without failures leaked";
@@ -250,7 +232,6 @@ TEST_P(AllocationFailureTest, EveryAllocationPointFailsCleanly) {
   ASSERT_GT(points, 0u) << "the operation allocates nothing, so nothing can fail";
   std::cout << "[ points   ] " << operation.name << ": " << points << " allocations\n";
 
-  std::size_t absorbed = 0;
   for (std::size_t k = 1; k <= points; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(points));
     const long before = counter.live();
@@ -258,11 +239,8 @@ TEST_P(AllocationFailureTest, EveryAllocationPointFailsCleanly) {
       OperationRun run = operation.prepare();
       counter.FailAt(k);
       try {
-        if (run()) {
-          ADD_FAILURE() << "the failed allocation did not reach the caller";
-        } else {
-          ++absorbed;
-        }
+        run();
+        ADD_FAILURE() << "the failed allocation did not reach the caller";
       } catch (const std::bad_alloc&) {
       } catch (...) {
         ADD_FAILURE() << "an exception other than std::bad_alloc";
@@ -270,10 +248,6 @@ TEST_P(AllocationFailureTest, EveryAllocationPointFailsCleanly) {
       counter.FailAt(0);
     }
     EXPECT_EQ(counter.live(), before) << "memory leaked when allocation " << k << " failed";
-  }
-  if (absorbed != 0) {
-    std::cout << "[ points   ] " << operation.name << ": " << absorbed << " of " << points
-              << " failures absorbed by the string stream (truncated text)\n";
   }
 }
 
