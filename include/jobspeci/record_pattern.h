@@ -26,7 +26,23 @@
 //   void clearS();                        unassigns the field
 //
 // D is T for int, bool and enumerations and const T& for everything else. A required field has
-// only getS and setS, and its getter never reports. For example:
+// only getS and setS, and its getter never reports. Besides the accessors, every record R has
+//
+//   R()                                   every optional field unassigned, required ones at 0
+//                                         (a record field: a default record)
+//   R(arguments...)                       one per field in declared order: std::optional<T>
+//                                         for an optional field (empty leaves it unassigned),
+//                                         T for a required one; the values are moved in
+//   bool equals(const R&) const           every field equal
+//   bool lessThan(const R&) const         lexicographic over the fields in declared order; an
+//                                         unassigned field orders before any value, texts by
+//                                         unsigned bytes, sequences element by element
+//   == != < > <= >=                       through equals and lessThan only
+//   std::string toString() const          "R; name=value; other='none'; ..." (also operator<<
+//                                         and ToString); marshallers.h has the wire form
+//
+// Comparison copies and allocates nothing and stops at the first field that differs. For
+// example:
 //
 //   MediaSettings media;
 //   media.setMediaWeight(80);
