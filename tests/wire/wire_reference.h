@@ -1,7 +1,6 @@
-// What the wire tests share: an encoder written from the field tables through the public
-// accessors and the outside components' marshallers (the bytes the library must produce), the
-// marshaller of each record and sequence type, sample values of every field type, and the list
-// of "this field alone holds this sample" cases of every record.
+// What the wire tests share: the bytes the library must produce (those of the plain encoder of
+// support/plain_marshalling.h), the marshaller of each record and sequence type, sample values of
+// every field type, and the list of "this field alone holds this sample" cases of every record.
 #ifndef JOBSPECI_TESTS_WIRE_WIRE_REFERENCE_H
 #define JOBSPECI_TESTS_WIRE_WIRE_REFERENCE_H
 
@@ -20,6 +19,7 @@
 #include "linkio/linkio.h"
 #include "pagemarks/pagemarks.h"
 #include "records/record_impl.h"
+#include "support/plain_marshalling.h"
 #include "support/sample_records.h"
 
 namespace wire_test {
@@ -29,6 +29,7 @@ namespace colorprefs = zarn::iface::colorprefs;
 namespace linkio = zarn::proglibs::linkio;
 namespace pagemarks = zarn::iface::pagemarks;
 using jobspeci_test::FullRecord;
+using jobspeci_test::kIsSequence;
 using jobspeci_test::RandomRecord;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -67,19 +68,6 @@ Value Decode(const Bytes& bytes, std::size_t* remaining = nullptr,
   return value;
 }
 
-template <class T>
-inline constexpr bool kIsSequence = false;
-template <class T>
-inline constexpr bool kIsSequence<std::vector<T>> = true;
-
-template <class T>
-inline constexpr bool kIsColorprefs =
-    std::is_same_v<T, colorprefs::RenderingIntent> ||
-    std::is_same_v<T, colorprefs::BlackpointCompensation> ||
-    std::is_same_v<T, colorprefs::OverruleEmbeddedProfileIntent> ||
-    std::is_same_v<T, colorprefs::ForceBlackOverprint> ||
-    std::is_same_v<T, colorprefs::ImageMoireReduction>;
-
 // The bytes a marshaller of the form Encode(stream, value, handler) writes for `value`.
 template <class PrimitiveMarshaller, class T>
 Bytes Through(const T& value) {
@@ -98,70 +86,11 @@ inline void AppendInt32(Bytes& out, std::int32_t value) {
     out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
-template <class Record>
-void AppendRecord(Bytes& out, const Record& record);
-
-// The expected bytes of one value, by its type.
-template <class T>
-void AppendValue(Bytes& out, const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
-    Append(out, Through<linkio::BoolMarshaller>(value));
-  } else if constexpr (std::is_same_v<T, int>) {
-    Append(out, Through<linkio::IntMarshaller>(value));
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    Append(out, Through<linkio::StringMarshaller>(value));
-  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-    auto stream = std::make_shared<ByteStream>();
-    pagemarks::PageNumberSettingsMarshaller::Encode(stream, value, nullptr, nullptr);
-    Append(out, stream->Bytes());
-  } else if constexpr (kIsColorprefs<T>) {
-    Append(out, Through<colorprefs::EnumerationMarshaller<T>>(value));
-  } else if constexpr (std::is_enum_v<T>) {
-    AppendInt32(out, static_cast<std::int32_t>(value));
-  } else if constexpr (kIsSequence<T>) {
-    AppendInt32(out, static_cast<std::int32_t>(value.size()));
-    for (const auto& element : value) AppendRecord(out, element);
-  } else {
-    AppendRecord(out, value);
-  }
-}
-
-// One field: a presence byte and the value for an optional field, the bare value for a
-// required one.
-#define WIRE_TEST_APPEND_Optional(Stem)   \
-  if (record.has##Stem()) {               \
-    out.push_back(0x01);                  \
-    AppendValue(out, record.get##Stem()); \
-  } else {                                \
-    out.push_back(0x00);                  \
-  }
-#define WIRE_TEST_APPEND_Secret WIRE_TEST_APPEND_Optional
-#define WIRE_TEST_APPEND_Required(Stem) AppendValue(out, record.get##Stem());
-#define WIRE_TEST_APPEND(kind, name, Stem, T) WIRE_TEST_APPEND_##kind(Stem)
-
-#define WIRE_TEST_DECLARE_APPEND(Record, FIELDS) \
-  template <>                                    \
-  void AppendRecord<Record>(Bytes & out, const Record& record);
-#define WIRE_TEST_DEFINE_APPEND(Record, FIELDS)                         \
-  template <>                                                           \
-  inline void AppendRecord<Record>(Bytes & out, const Record& record) { \
-    FIELDS(WIRE_TEST_APPEND)                                            \
-  }
-JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DECLARE_APPEND)
-JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DEFINE_APPEND)
-#undef WIRE_TEST_DEFINE_APPEND
-#undef WIRE_TEST_DECLARE_APPEND
-#undef WIRE_TEST_APPEND
-#undef WIRE_TEST_APPEND_Required
-#undef WIRE_TEST_APPEND_Secret
-#undef WIRE_TEST_APPEND_Optional
-
-// The bytes that the library must write for `value`.
+// The bytes that the library must write for `value`: those of the plain encoder, which reads
+// every field through its accessors.
 template <class T>
 Bytes Expected(const T& value) {
-  Bytes out;
-  AppendValue(out, value);
-  return out;
+  return jobspeci_test::plain::Bytes(value);
 }
 
 // Sample values of each field type, awkward ones included: NUL and 0xFF bytes in texts, texts

@@ -1,0 +1,134 @@
+// SizeOf and Encode written the plain way: every field in declared order, each value read with
+// its public has and get accessors and written by its marshaller's by-value interface (linkio,
+// colorprefs, pagemarks, the enumeration marshallers). Nothing here shares code with the
+// library's own walk, so the wire tests take these bytes as the reference, and the benchmarks
+// take this speed as the baseline that the library's in-place walk is measured against.
+#ifndef JOBSPECI_TESTS_SUPPORT_PLAIN_MARSHALLING_H
+#define JOBSPECI_TESTS_SUPPORT_PLAIN_MARSHALLING_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "colorprefs/colorprefs.h"
+#include "jobspeci/jobspeci.h"
+#include "records/record_impl.h"
+#include "support/sample_records.h"
+
+namespace jobspeci_test::plain {
+
+namespace linkio = zarn::proglibs::linkio;
+
+template <class T>
+inline constexpr bool kIsColorprefs =
+    std::is_same_v<T, colorprefs::RenderingIntent> ||
+    std::is_same_v<T, colorprefs::BlackpointCompensation> ||
+    std::is_same_v<T, colorprefs::OverruleEmbeddedProfileIntent> ||
+    std::is_same_v<T, colorprefs::ForceBlackOverprint> ||
+    std::is_same_v<T, colorprefs::ImageMoireReduction>;
+
+template <class Record>
+int SizeOfRecord(const Record& record);
+template <class Record>
+void EncodeRecord(const std::shared_ptr<ByteStream>& stream, const Record& record);
+
+template <class T>
+int SizeOf(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return linkio::BoolMarshaller::SizeOf(value);
+  } else if constexpr (std::is_same_v<T, int>) {
+    return linkio::IntMarshaller::SizeOf(value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return linkio::StringMarshaller::SizeOf(value);
+  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
+    return pagemarks::PageNumberSettingsMarshaller::SizeOf(value);
+  } else if constexpr (kIsColorprefs<T>) {
+    return colorprefs::EnumerationMarshaller<T>::SizeOf(value);
+  } else if constexpr (std::is_enum_v<T>) {
+    return EnumerationMarshaller<T>::SizeOf(value);
+  } else if constexpr (kIsSequence<T>) {
+    int size = 4;
+    for (const auto& element : value) size += SizeOf(element);
+    return size;
+  } else {
+    return SizeOfRecord(value);
+  }
+}
+
+template <class T>
+void Encode(const std::shared_ptr<ByteStream>& stream, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    linkio::BoolMarshaller::Encode(stream, value, nullptr);
+  } else if constexpr (std::is_same_v<T, int>) {
+    linkio::IntMarshaller::Encode(stream, value, nullptr);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    linkio::StringMarshaller::Encode(stream, value, nullptr);
+  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
+    pagemarks::PageNumberSettingsMarshaller::Encode(stream, value, nullptr, nullptr);
+  } else if constexpr (kIsColorprefs<T>) {
+    colorprefs::EnumerationMarshaller<T>::Encode(stream, value, nullptr);
+  } else if constexpr (std::is_enum_v<T>) {
+    EnumerationMarshaller<T>::Encode(stream, value, nullptr);
+  } else if constexpr (kIsSequence<T>) {
+    // The count: four bytes, least significant first.
+    const auto count = static_cast<std::uint32_t>(value.size());
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8),
+        static_cast<std::uint8_t>(count >> 16), static_cast<std::uint8_t>(count >> 24)};
+    stream->Write(bytes, 4);
+    for (const auto& element : value) Encode(stream, element);
+  } else {
+    EncodeRecord(stream, value);
+  }
+}
+
+// The bytes that Encode writes for `value`.
+template <class T>
+std::vector<std::uint8_t> Bytes(const T& value) {
+  auto stream = std::make_shared<ByteStream>();
+  Encode(stream, value);
+  return stream->Bytes();
+}
+
+#define JOBSPECI_PLAIN_SIZE(kind, name, Stem, T) JOBSPECI_PLAIN_SIZE_##kind(Stem)
+#define JOBSPECI_PLAIN_SIZE_Optional(Stem) \
+  size += 1 + (record.has##Stem() ? SizeOf(record.get##Stem()) : 0);
+#define JOBSPECI_PLAIN_SIZE_Secret JOBSPECI_PLAIN_SIZE_Optional
+#define JOBSPECI_PLAIN_SIZE_Required(Stem) size += SizeOf(record.get##Stem());
+#define JOBSPECI_PLAIN_ENCODE(kind, name, Stem, T) JOBSPECI_PLAIN_ENCODE_##kind(Stem)
+#define JOBSPECI_PLAIN_ENCODE_Optional(Stem)                  \
+  {                                                           \
+    const std::uint8_t presence = record.has##Stem() ? 1 : 0; \
+    stream->Write(&presence, 1);                              \
+    if (presence != 0) Encode(stream, record.get##Stem());    \
+  }
+#define JOBSPECI_PLAIN_ENCODE_Secret JOBSPECI_PLAIN_ENCODE_Optional
+#define JOBSPECI_PLAIN_ENCODE_Required(Stem) Encode(stream, record.get##Stem());
+#define JOBSPECI_PLAIN_RECORD(Record, FIELDS)                                 \
+  template <>                                                                 \
+  inline int SizeOfRecord<Record>(const Record& record) {                     \
+    int size = 0;                                                             \
+    FIELDS(JOBSPECI_PLAIN_SIZE)                                               \
+    return size;                                                              \
+  }                                                                           \
+  template <>                                                                 \
+  inline void EncodeRecord<Record>(const std::shared_ptr<ByteStream>& stream, \
+                                   const Record& record) {                    \
+    FIELDS(JOBSPECI_PLAIN_ENCODE)                                             \
+  }
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_PLAIN_RECORD)
+#undef JOBSPECI_PLAIN_RECORD
+#undef JOBSPECI_PLAIN_ENCODE_Required
+#undef JOBSPECI_PLAIN_ENCODE_Secret
+#undef JOBSPECI_PLAIN_ENCODE_Optional
+#undef JOBSPECI_PLAIN_ENCODE
+#undef JOBSPECI_PLAIN_SIZE_Required
+#undef JOBSPECI_PLAIN_SIZE_Secret
+#undef JOBSPECI_PLAIN_SIZE_Optional
+#undef JOBSPECI_PLAIN_SIZE
+
+}  // namespace jobspeci_test::plain
+
+#endif  // JOBSPECI_TESTS_SUPPORT_PLAIN_MARSHALLING_H
