@@ -63,9 +63,9 @@ struct EnumerationMarshaller {
   }
 };
 
-#define JOBSPECI_ENUMERATION(Name, ...)                                            \
-  JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Name& value);  \
-  JOBSPECI_EXPORT std::istream& operator>>(std::istringstream& is, Name& value);  \
+#define JOBSPECI_ENUMERATION(Name, ...)                                          \
+  JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Name& value); \
+  JOBSPECI_EXPORT std::istream& operator>>(std::istringstream& is, Name& value); \
   using Name##Marshaller = EnumerationMarshaller<Name>;
 #include "jobspeci/enumerations.def"
 #undef JOBSPECI_ENUMERATION

@@ -14,7 +14,7 @@
 //   ticket.setJobName("annual-report");
 //   auto stream = std::make_shared<ByteStream>();
 //   TicketSettingsMarshaller::Encode(stream, ticket, nullptr, MakeInterfaceBrokers());
-//   std::clog << ticket << '\n';   // TicketSettings; hostname='none'; ...; job_name=annual-report; ...
+//   std::clog << ticket << '\n';  // TicketSettings; hostname='none'; ...; job_name=annual-...
 //
 // The library holds no global state and starts no threads; every operation runs on the
 // caller's thread and returns when it is done.

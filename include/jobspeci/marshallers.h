@@ -35,27 +35,27 @@
 #include "jobspeci/wire_basics.h"
 
 // Every record and sequence marshaller with the type it carries.
-#define JOBSPECI_FOR_EACH_MARSHALLER(MARSHALLER)                              \
-  MARSHALLER(MediaSettingsMarshaller, MediaSettings)                          \
-  MARSHALLER(FinishingSettingsMarshaller, FinishingSettings)                  \
-  MARSHALLER(UncategorizedSettingsMarshaller, UncategorizedSettings)          \
-  MARSHALLER(PageRangeSettingsMarshaller, PageRangeSettings)                  \
-  MARSHALLER(TrayConfigurationMarshaller, TrayConfiguration)                  \
-  MARSHALLER(TicketSettingsMarshaller, TicketSettings)                        \
-  MARSHALLER(PageRangesListMarshaller, std::vector<PageRangeSettings>)        \
+#define JOBSPECI_FOR_EACH_MARSHALLER(MARSHALLER)                       \
+  MARSHALLER(MediaSettingsMarshaller, MediaSettings)                   \
+  MARSHALLER(FinishingSettingsMarshaller, FinishingSettings)           \
+  MARSHALLER(UncategorizedSettingsMarshaller, UncategorizedSettings)   \
+  MARSHALLER(PageRangeSettingsMarshaller, PageRangeSettings)           \
+  MARSHALLER(TrayConfigurationMarshaller, TrayConfiguration)           \
+  MARSHALLER(TicketSettingsMarshaller, TicketSettings)                 \
+  MARSHALLER(PageRangesListMarshaller, std::vector<PageRangeSettings>) \
   MARSHALLER(TraysConfigurationListMarshaller, std::vector<TrayConfiguration>)
 
 namespace zarn::iface::jobspeci {
 
-#define JOBSPECI_DECLARE_MARSHALLER(Marshaller, Value)                             \
-  struct JOBSPECI_EXPORT Marshaller {                                              \
-    static int SizeOf(const Value& value);                                         \
-    static void Encode(std::shared_ptr<ByteStream> stream, const Value& value,     \
-                       std::shared_ptr<ConnectionHandler> handler,                 \
-                       std::shared_ptr<InterfaceBrokers> brokers);                 \
-    static Value Decode(std::shared_ptr<ByteStream> stream,                        \
-                        std::shared_ptr<ConnectionHandler> handler,                \
-                        std::shared_ptr<InterfaceBrokers> brokers);                \
+#define JOBSPECI_DECLARE_MARSHALLER(Marshaller, Value)                         \
+  struct JOBSPECI_EXPORT Marshaller {                                          \
+    static int SizeOf(const Value& value);                                     \
+    static void Encode(std::shared_ptr<ByteStream> stream, const Value& value, \
+                       std::shared_ptr<ConnectionHandler> handler,             \
+                       std::shared_ptr<InterfaceBrokers> brokers);             \
+    static Value Decode(std::shared_ptr<ByteStream> stream,                    \
+                        std::shared_ptr<ConnectionHandler> handler,            \
+                        std::shared_ptr<InterfaceBrokers> brokers);            \
   };
 JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DECLARE_MARSHALLER)
 #undef JOBSPECI_DECLARE_MARSHALLER

@@ -44,7 +44,8 @@ namespace zarn::iface::jobspeci {
 JOBSPECI_DECLARE_RECORD(PageRangeSettings, JOBSPECI_PAGE_RANGE_SETTINGS_FIELDS)
 
 // The text of a sequence: "[", the elements' texts separated by ", ", "]".
-JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const std::vector<PageRangeSettings>& sequence);
+JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os,
+                                         const std::vector<PageRangeSettings>& sequence);
 
 }  // namespace zarn::iface::jobspeci
 

@@ -132,15 +132,17 @@ class RecordHandle {
 #define JOBSPECI_DROP_FIRST_I(first, ...) __VA_ARGS__
 
 // One parameter of the all-fields constructor, with a leading comma.
-#define JOBSPECI_CONSTRUCTOR_PARAMETER(kind, name, Stem, T) \
-  , ::zarn::iface::jobspeci::detail::FieldStorage<::zarn::iface::jobspeci::detail::FieldKind::kind, T> name
+#define JOBSPECI_CONSTRUCTOR_PARAMETER(kind, name, Stem, T)  \
+  , ::zarn::iface::jobspeci::detail::FieldStorage<           \
+        ::zarn::iface::jobspeci::detail::FieldKind::kind, T> \
+        name
 
 #define JOBSPECI_DECLARE_ACCESSORS(kind, name, Stem, T) JOBSPECI_DECLARE_ACCESSORS_##kind(Stem, T)
-#define JOBSPECI_DECLARE_ACCESSORS_Optional(Stem, T)                                     \
-  bool has##Stem() const;                                                                \
-  T get##Stem() const;                                                                   \
-  T getOrDefault##Stem(::zarn::iface::jobspeci::detail::InParam<T> fallback) const;      \
-  void set##Stem(T value);                                                               \
+#define JOBSPECI_DECLARE_ACCESSORS_Optional(Stem, T)                                \
+  bool has##Stem() const;                                                           \
+  T get##Stem() const;                                                              \
+  T getOrDefault##Stem(::zarn::iface::jobspeci::detail::InParam<T> fallback) const; \
+  void set##Stem(T value);                                                          \
   void clear##Stem();
 #define JOBSPECI_DECLARE_ACCESSORS_Secret JOBSPECI_DECLARE_ACCESSORS_Optional
 #define JOBSPECI_DECLARE_ACCESSORS_Required(Stem, T) \
@@ -151,23 +153,23 @@ class RecordHandle {
 // constructors, equals, lessThan, toString and the accessors of every row (copy, move and
 // destruction come from RecordHandle); then the comparison operators, defined through equals
 // and lessThan only, and the stream operator, which inserts toString as one string.
-#define JOBSPECI_DECLARE_RECORD(Record, FIELDS)                                                \
-  class Record##Impl;                                                                          \
-  class JOBSPECI_EXPORT Record : public detail::RecordHandle<Record##Impl> {                   \
-   public:                                                                                     \
-    Record();                                                                                  \
-    Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));                       \
-    bool equals(const Record& other) const;                                                    \
-    bool lessThan(const Record& other) const;                                                  \
-    std::string toString() const;                                                              \
-    FIELDS(JOBSPECI_DECLARE_ACCESSORS)                                                         \
-  };                                                                                           \
-  inline bool operator==(const Record& a, const Record& b) { return a.equals(b); }             \
-  inline bool operator!=(const Record& a, const Record& b) { return !(a == b); }               \
-  inline bool operator<(const Record& a, const Record& b) { return a.lessThan(b); }            \
-  inline bool operator>(const Record& a, const Record& b) { return b < a; }                    \
-  inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }                \
-  inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }                \
+#define JOBSPECI_DECLARE_RECORD(Record, FIELDS)                                     \
+  class Record##Impl;                                                               \
+  class JOBSPECI_EXPORT Record : public detail::RecordHandle<Record##Impl> {        \
+   public:                                                                          \
+    Record();                                                                       \
+    Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));            \
+    bool equals(const Record& other) const;                                         \
+    bool lessThan(const Record& other) const;                                       \
+    std::string toString() const;                                                   \
+    FIELDS(JOBSPECI_DECLARE_ACCESSORS)                                              \
+  };                                                                                \
+  inline bool operator==(const Record& a, const Record& b) { return a.equals(b); }  \
+  inline bool operator!=(const Record& a, const Record& b) { return !(a == b); }    \
+  inline bool operator<(const Record& a, const Record& b) { return a.lessThan(b); } \
+  inline bool operator>(const Record& a, const Record& b) { return b < a; }         \
+  inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }     \
+  inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }     \
   JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Record& record);
 
 #endif  // JOBSPECI_RECORD_PATTERN_H

@@ -33,7 +33,8 @@ namespace zarn::iface::jobspeci {
 JOBSPECI_DECLARE_RECORD(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)
 
 // The text of a sequence: "[", the elements' texts separated by ", ", "]".
-JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const std::vector<TrayConfiguration>& sequence);
+JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os,
+                                         const std::vector<TrayConfiguration>& sequence);
 
 }  // namespace zarn::iface::jobspeci
 

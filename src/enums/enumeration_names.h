@@ -45,8 +45,8 @@ constexpr bool EveryNameHasPrefix(const std::array<std::string_view, Count>& nam
   for (std::string_view name : names) {
     if (name.size() <= type.size() + 1 || name[type.size()] != '_') return false;
     for (std::size_t i = 0; i < type.size(); ++i) {
-      const char upper = type[i] >= 'a' && type[i] <= 'z' ? static_cast<char>(type[i] - 'a' + 'A')
-                                                           : type[i];
+      const char upper =
+          type[i] >= 'a' && type[i] <= 'z' ? static_cast<char>(type[i] - 'a' + 'A') : type[i];
       if (name[i] != upper) return false;
     }
   }
@@ -58,15 +58,15 @@ constexpr bool EveryNameHasPrefix(const std::array<std::string_view, Count>& nam
 template <class Enumeration>
 struct EnumerationNames;
 
-#define JOBSPECI_ENUMERATION(Name, ...)                                                    \
-  template <>                                                                              \
-  struct EnumerationNames<Name> {                                                          \
-    static constexpr std::string_view kType = #Name;                                       \
-    static constexpr auto kNames = SplitNames<CountNames(#__VA_ARGS__)>(#__VA_ARGS__);     \
-    static constexpr const char kUnknown[] = "unknown " #Name;                             \
-    static constexpr const char kNotAName[] = "Value is not a " #Name ": %s";              \
-  };                                                                                       \
-  static_assert(EveryNameHasPrefix(EnumerationNames<Name>::kNames, #Name),                 \
+#define JOBSPECI_ENUMERATION(Name, ...)                                                \
+  template <>                                                                          \
+  struct EnumerationNames<Name> {                                                      \
+    static constexpr std::string_view kType = #Name;                                   \
+    static constexpr auto kNames = SplitNames<CountNames(#__VA_ARGS__)>(#__VA_ARGS__); \
+    static constexpr const char kUnknown[] = "unknown " #Name;                         \
+    static constexpr const char kNotAName[] = "Value is not a " #Name ": %s";          \
+  };                                                                                   \
+  static_assert(EveryNameHasPrefix(EnumerationNames<Name>::kNames, #Name),             \
                 "every enumerator of " #Name " begins with its type name in upper case");
 #include "jobspeci/enumerations.def"
 #undef JOBSPECI_ENUMERATION

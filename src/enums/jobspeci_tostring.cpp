@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "diaglib/diaglib.h"
+#include "diagnostics.h"
 #include "enums/enumeration_names.h"
 #include "jobspeci/enumerations.h"
-#include "diagnostics.h"
 
 namespace zarn::iface::jobspeci {
 namespace {
@@ -37,14 +37,12 @@ Enumeration FromString(const std::string& text) {
   return static_cast<Enumeration>(0);
 }
 
-#define JOBSPECI_ENUMERATION(Name, ...)                                       \
-  template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);    \
-  std::ostream& operator<<(std::ostream& os, const Name& value) {             \
-    return WriteName(os, value);                                              \
-  }                                                                           \
-  std::istream& operator>>(std::istringstream& is, Name& value) {             \
-    value = FromString<Name>(is.str());                                       \
-    return is;                                                                \
+#define JOBSPECI_ENUMERATION(Name, ...)                                                          \
+  template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);                       \
+  std::ostream& operator<<(std::ostream& os, const Name& value) { return WriteName(os, value); } \
+  std::istream& operator>>(std::istringstream& is, Name& value) {                                \
+    value = FromString<Name>(is.str());                                                          \
+    return is;                                                                                   \
   }
 #include "jobspeci/enumerations.def"
 #undef JOBSPECI_ENUMERATION

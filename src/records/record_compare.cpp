@@ -64,18 +64,17 @@ int CompareFields(const Impl& a, const Impl& b) {
 // compare presence, length and elements, and reach the nested records' own equality.
 template <class Impl>
 bool FieldsEqual(const Impl& a, const Impl& b) {
-  return ForEachField<Impl>(
-      [&](const auto& field) { return a.*field.member == b.*field.member; });
+  return ForEachField<Impl>([&](const auto& field) { return a.*field.member == b.*field.member; });
 }
 
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                           \
-  bool Record::equals(const Record& other) const {                           \
-    return detail::FieldsEqual(detail::ImplOf(*this), detail::ImplOf(other)); \
-  }                                                                          \
-  bool Record::lessThan(const Record& other) const {                         \
+#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                                  \
+  bool Record::equals(const Record& other) const {                                  \
+    return detail::FieldsEqual(detail::ImplOf(*this), detail::ImplOf(other));       \
+  }                                                                                 \
+  bool Record::lessThan(const Record& other) const {                                \
     return detail::CompareFields(detail::ImplOf(*this), detail::ImplOf(other)) < 0; \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_COMPARISON)

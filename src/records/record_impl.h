@@ -99,22 +99,23 @@ std::shared_ptr<Impl> CloneImpl(const Impl& source) {
 #define JOBSPECI_FIELD_ROW(kind, name, Stem, T) \
   , detail::Field<&Self::name> { #name, detail::FieldKind::kind == detail::FieldKind::Secret }
 
-#define JOBSPECI_DEFINE_IMPL(Record, FIELDS)                                            \
-  class Record##Impl {                                                                  \
-   public:                                                                              \
-    Record##Impl() = default;                                                           \
-    Record##Impl(const Record##Impl&) = default;                                        \
-    Record##Impl& operator=(const Record##Impl&) = delete;                              \
-    virtual ~Record##Impl() = default;                                                  \
-    FIELDS(JOBSPECI_IMPL_MEMBER)                                                        \
-  };                                                                                    \
-  namespace detail {                                                                    \
-  template <>                                                                           \
-  struct FieldTable<Record##Impl> {                                                     \
-    using Self = Record##Impl;                                                          \
-    static constexpr std::string_view kRecordName = #Record;                            \
-    static constexpr auto kFields = std::make_tuple(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_FIELD_ROW))); \
-  };                                                                                    \
+#define JOBSPECI_DEFINE_IMPL(Record, FIELDS)                              \
+  class Record##Impl {                                                    \
+   public:                                                                \
+    Record##Impl() = default;                                             \
+    Record##Impl(const Record##Impl&) = default;                          \
+    Record##Impl& operator=(const Record##Impl&) = delete;                \
+    virtual ~Record##Impl() = default;                                    \
+    FIELDS(JOBSPECI_IMPL_MEMBER)                                          \
+  };                                                                      \
+  namespace detail {                                                      \
+  template <>                                                             \
+  struct FieldTable<Record##Impl> {                                       \
+    using Self = Record##Impl;                                            \
+    static constexpr std::string_view kRecordName = #Record;              \
+    static constexpr auto kFields =                                       \
+        std::make_tuple(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_FIELD_ROW))); \
+  };                                                                      \
   }
 
 namespace zarn::iface::jobspeci {

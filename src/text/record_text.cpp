@@ -85,10 +85,10 @@ std::string Text(const T& value) {
 }  // namespace detail
 
 // A record goes into the caller's stream as one string, so a field width pads it as a whole.
-#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                  \
-  std::string Record::toString() const { return detail::Text(*this); }       \
-  std::ostream& operator<<(std::ostream& os, const Record& record) {          \
-    return os << record.toString();                                           \
+#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                           \
+  std::string Record::toString() const { return detail::Text(*this); } \
+  std::ostream& operator<<(std::ostream& os, const Record& record) {   \
+    return os << record.toString();                                    \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_TEXT)
 #undef JOBSPECI_DEFINE_TEXT

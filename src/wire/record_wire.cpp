@@ -24,10 +24,10 @@ namespace linkio = proglibs::linkio;
 // The marshaller of each colorprefs enumeration.
 template <class T>
 struct ColorprefsMarshaller {};
-#define JOBSPECI_COLORPREFS_MARSHALLER(Name)        \
-  template <>                                       \
-  struct ColorprefsMarshaller<colorprefs::Name> {   \
-    using type = colorprefs::Name##Marshaller;      \
+#define JOBSPECI_COLORPREFS_MARSHALLER(Name)      \
+  template <>                                     \
+  struct ColorprefsMarshaller<colorprefs::Name> { \
+    using type = colorprefs::Name##Marshaller;    \
   };
 JOBSPECI_COLORPREFS_MARSHALLER(RenderingIntent)
 JOBSPECI_COLORPREFS_MARSHALLER(BlackpointCompensation)
@@ -39,8 +39,7 @@ JOBSPECI_COLORPREFS_MARSHALLER(ImageMoireReduction)
 template <class T, class = void>
 inline constexpr bool kIsColorprefs = false;
 template <class T>
-inline constexpr bool kIsColorprefs<T, std::void_t<typename ColorprefsMarshaller<T>::type>> =
-    true;
+inline constexpr bool kIsColorprefs<T, std::void_t<typename ColorprefsMarshaller<T>::type>> = true;
 
 // linkio's text form, a four-byte length and the bytes, measured and written in place:
 // StringMarshaller takes its text by value and would copy every text field. Decoding goes
@@ -202,19 +201,19 @@ void DecodeFields(const WireContext& context, Impl& impl) {
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_MARSHALLER(Marshaller, Value)                                          \
-  int Marshaller::SizeOf(const Value& value) { return detail::SizeOfValue(value); }           \
-  void Marshaller::Encode(std::shared_ptr<ByteStream> stream, const Value& value,             \
-                          std::shared_ptr<ConnectionHandler> handler,                         \
-                          std::shared_ptr<InterfaceBrokers> brokers) {                        \
-    detail::EncodeValue(detail::WireContext{stream, handler, brokers}, value);                \
-  }                                                                                            \
-  Value Marshaller::Decode(std::shared_ptr<ByteStream> stream,                                \
-                           std::shared_ptr<ConnectionHandler> handler,                        \
-                           std::shared_ptr<InterfaceBrokers> brokers) {                       \
-    Value value;                                                                               \
-    detail::DecodeInto(detail::WireContext{stream, handler, brokers}, value);                 \
-    return value;                                                                              \
+#define JOBSPECI_DEFINE_MARSHALLER(Marshaller, Value)                               \
+  int Marshaller::SizeOf(const Value& value) { return detail::SizeOfValue(value); } \
+  void Marshaller::Encode(std::shared_ptr<ByteStream> stream, const Value& value,   \
+                          std::shared_ptr<ConnectionHandler> handler,               \
+                          std::shared_ptr<InterfaceBrokers> brokers) {              \
+    detail::EncodeValue(detail::WireContext{stream, handler, brokers}, value);      \
+  }                                                                                 \
+  Value Marshaller::Decode(std::shared_ptr<ByteStream> stream,                      \
+                           std::shared_ptr<ConnectionHandler> handler,              \
+                           std::shared_ptr<InterfaceBrokers> brokers) {             \
+    Value value;                                                                    \
+    detail::DecodeInto(detail::WireContext{stream, handler, brokers}, value);       \
+    return value;                                                                   \
   }
 JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DEFINE_MARSHALLER)
 #undef JOBSPECI_DEFINE_MARSHALLER

@@ -41,7 +41,9 @@ AllocationCounter::AllocationCounter() { counts = ThreadCounts{true, 0, 0, 0}; }
 AllocationCounter::~AllocationCounter() { counts = ThreadCounts{}; }
 std::size_t AllocationCounter::allocations() const { return counts.allocations; }
 long AllocationCounter::live() const { return counts.live; }
-void AllocationCounter::FailAt(std::size_t k) { counts.fail_at = k == 0 ? 0 : counts.allocations + k; }
+void AllocationCounter::FailAt(std::size_t k) {
+  counts.fail_at = k == 0 ? 0 : counts.allocations + k;
+}
 
 }  // namespace jobspeci_test
 

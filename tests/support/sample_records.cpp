@@ -68,25 +68,25 @@ T RandomValue(std::mt19937& random) {
 }
 
 #define JOBSPECI_TEST_SET_SAMPLE(kind, name, Stem, T) record.set##Stem(SampleValue<T>(seed++));
-#define JOBSPECI_TEST_SET_RANDOM(kind, name, Stem, T)                                  \
+#define JOBSPECI_TEST_SET_RANDOM(kind, name, Stem, T)                                \
   if (detail::FieldKind::kind == detail::FieldKind::Required || random() % 3 != 0) { \
-    record.set##Stem(RandomValue<T>(random));                                          \
+    record.set##Stem(RandomValue<T>(random));                                        \
   }
 
 }  // namespace
 
-#define JOBSPECI_TEST_DEFINE_BUILDERS(Record, FIELDS) \
-  template <>                                         \
-  Record FullRecord<Record>(int seed) {               \
-    Record record;                                    \
-    FIELDS(JOBSPECI_TEST_SET_SAMPLE)                  \
-    return record;                                    \
-  }                                                   \
-  template <>                                         \
+#define JOBSPECI_TEST_DEFINE_BUILDERS(Record, FIELDS)  \
+  template <>                                          \
+  Record FullRecord<Record>(int seed) {                \
+    Record record;                                     \
+    FIELDS(JOBSPECI_TEST_SET_SAMPLE)                   \
+    return record;                                     \
+  }                                                    \
+  template <>                                          \
   Record RandomRecord<Record>(std::mt19937 & random) { \
-    Record record;                                    \
-    FIELDS(JOBSPECI_TEST_SET_RANDOM)                  \
-    return record;                                    \
+    Record record;                                     \
+    FIELDS(JOBSPECI_TEST_SET_RANDOM)                   \
+    return record;                                     \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_BUILDERS)
 

@@ -28,9 +28,9 @@ std::ostream& WriteName(std::ostream& os, std::string_view names, std::string_vi
 
 }  // namespace
 
-#define COLORPREFS_DEFINE(Name, ...)                               \
-  std::ostream& operator<<(std::ostream& os, const Name& value) {  \
-    return WriteName(os, #__VA_ARGS__, #Name, value);              \
+#define COLORPREFS_DEFINE(Name, ...)                              \
+  std::ostream& operator<<(std::ostream& os, const Name& value) { \
+    return WriteName(os, #__VA_ARGS__, #Name, value);             \
   }
 COLORPREFS_ENUMERATIONS(COLORPREFS_DEFINE)
 #undef COLORPREFS_DEFINE

@@ -34,8 +34,8 @@ std::ostream& operator<<(std::ostream& os, const PageNumberSettings& value) {
 int PageNumberSettingsMarshaller::SizeOf(const PageNumberSettings& value) {
   // Four bytes of length before the prefix, as linkio writes a text; measured in place because
   // StringMarshaller::SizeOf takes its text by value.
-  return BoolMarshaller::SizeOf(value.enabled_) + IntMarshaller::SizeOf(value.first_number_) +
-         4 + static_cast<int>(value.prefix_.size());
+  return BoolMarshaller::SizeOf(value.enabled_) + IntMarshaller::SizeOf(value.first_number_) + 4 +
+         static_cast<int>(value.prefix_.size());
 }
 
 void PageNumberSettingsMarshaller::Encode(

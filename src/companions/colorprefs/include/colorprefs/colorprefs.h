@@ -16,17 +16,17 @@
 namespace zarn::iface::colorprefs {
 
 // The enumerations: COLORPREFS_ENUMERATION(type name, enumerators from 0 in value order).
-#define COLORPREFS_ENUMERATIONS(COLORPREFS_ENUMERATION)                                     \
+#define COLORPREFS_ENUMERATIONS(COLORPREFS_ENUMERATION)                                        \
   COLORPREFS_ENUMERATION(RenderingIntent, RENDERINGINTENT_UNKNOWN, RENDERINGINTENT_PERCEPTUAL, \
-                         RENDERINGINTENT_RELATIVE_COLORIMETRIC, RENDERINGINTENT_SATURATION,  \
-                         RENDERINGINTENT_ABSOLUTE_COLORIMETRIC)                              \
-  COLORPREFS_ENUMERATION(BlackpointCompensation, BLACKPOINTCOMPENSATION_UNKNOWN,             \
-                         BLACKPOINTCOMPENSATION_OFF, BLACKPOINTCOMPENSATION_ON)              \
+                         RENDERINGINTENT_RELATIVE_COLORIMETRIC, RENDERINGINTENT_SATURATION,    \
+                         RENDERINGINTENT_ABSOLUTE_COLORIMETRIC)                                \
+  COLORPREFS_ENUMERATION(BlackpointCompensation, BLACKPOINTCOMPENSATION_UNKNOWN,               \
+                         BLACKPOINTCOMPENSATION_OFF, BLACKPOINTCOMPENSATION_ON)                \
   COLORPREFS_ENUMERATION(OverruleEmbeddedProfileIntent, OVERRULEEMBEDDEDPROFILEINTENT_UNKNOWN, \
                          OVERRULEEMBEDDEDPROFILEINTENT_NO, OVERRULEEMBEDDEDPROFILEINTENT_YES)  \
-  COLORPREFS_ENUMERATION(ForceBlackOverprint, FORCEBLACKOVERPRINT_UNKNOWN,                   \
-                         FORCEBLACKOVERPRINT_OFF, FORCEBLACKOVERPRINT_ON)                    \
-  COLORPREFS_ENUMERATION(ImageMoireReduction, IMAGEMOIREREDUCTION_UNKNOWN,                   \
+  COLORPREFS_ENUMERATION(ForceBlackOverprint, FORCEBLACKOVERPRINT_UNKNOWN,                     \
+                         FORCEBLACKOVERPRINT_OFF, FORCEBLACKOVERPRINT_ON)                      \
+  COLORPREFS_ENUMERATION(ImageMoireReduction, IMAGEMOIREREDUCTION_UNKNOWN,                     \
                          IMAGEMOIREREDUCTION_OFF, IMAGEMOIREREDUCTION_ON)
 
 // The marshaller every enumeration shares.
@@ -36,9 +36,9 @@ struct EnumerationMarshaller {
   static void Encode(std::shared_ptr<proglibs::linkio::ByteStream> stream, Enumeration value,
                      std::shared_ptr<proglibs::linkio::ConnectionHandler>) {
     const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                   static_cast<std::uint8_t>(bits >> 16),
-                                   static_cast<std::uint8_t>(bits >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+        static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
     stream->Write(bytes, 4);
   }
   static Enumeration Decode(std::shared_ptr<proglibs::linkio::ByteStream> stream,
@@ -50,9 +50,9 @@ struct EnumerationMarshaller {
   }
 };
 
-#define COLORPREFS_DECLARE(Name, ...)                                 \
-  enum Name : std::int32_t { __VA_ARGS__ };                           \
-  std::ostream& operator<<(std::ostream& os, const Name& value);      \
+#define COLORPREFS_DECLARE(Name, ...)                            \
+  enum Name : std::int32_t { __VA_ARGS__ };                      \
+  std::ostream& operator<<(std::ostream& os, const Name& value); \
   using Name##Marshaller = EnumerationMarshaller<Name>;
 COLORPREFS_ENUMERATIONS(COLORPREFS_DECLARE)
 #undef COLORPREFS_DECLARE

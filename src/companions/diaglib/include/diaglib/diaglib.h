@@ -39,10 +39,10 @@ namespace diaglib {
 
 // One report, as diag_fatal and diag_log were given it.
 struct Report {
-  int severity;           // as given to diag_fatal
-  int code;               // as given to diag_fatal
-  std::string text;       // the formatted message
-  std::string file;       // as given to diag_log
+  int severity;      // as given to diag_fatal
+  int code;          // as given to diag_fatal
+  std::string text;  // the formatted message
+  std::string file;  // as given to diag_log
   int line;
   std::string function;
   std::string component;

@@ -62,7 +62,8 @@ struct BoolMarshaller {
   static int SizeOf(bool value);
   static void Encode(std::shared_ptr<ByteStream> stream, bool value,
                      std::shared_ptr<ConnectionHandler> handler);
-  static bool Decode(std::shared_ptr<ByteStream> stream, std::shared_ptr<ConnectionHandler> handler);
+  static bool Decode(std::shared_ptr<ByteStream> stream,
+                     std::shared_ptr<ConnectionHandler> handler);
 };
 
 struct IntMarshaller {
