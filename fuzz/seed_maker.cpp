@@ -1,0 +1,244 @@
+// Writes the seed corpora of the fuzz targets: the encodings of sample records and sequences
+// (default, a few fields, every field at every depth, and the full one cut short) and a few
+// enumeration texts.
+//
+//   jobspeci_fuzz_seed_maker <folder>     writes <folder>/<target>/<seed> for every target
+//
+// The corpora committed in fuzz/corpus/ are this program's output.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "jobspeci/jobspeci.h"
+
+// Inside the library's namespace only to spell its names short; nothing here is the library's.
+namespace zarn::iface::jobspeci {
+namespace {
+
+namespace linkio = proglibs::linkio;
+
+using Bytes = std::vector<std::uint8_t>;
+
+template <class T>
+struct Tag {};
+
+template <class T>
+T Sample(int seed);
+
+// A record with every field assigned, nested records and sequence elements included; `seed`
+// varies the values from field to field and from record to record.
+#define JOBSPECI_FUZZ_SET_FIELD(kind, name, Stem, T) record.set##Stem(Sample<T>(seed++));
+#define JOBSPECI_FUZZ_FULL_RECORD(Record, FIELDS) \
+  Record Full(Tag<Record>, int seed) {            \
+    Record record;                                \
+    FIELDS(JOBSPECI_FUZZ_SET_FIELD)               \
+    return record;                                \
+  }
+JOBSPECI_FUZZ_FULL_RECORD(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)
+JOBSPECI_FUZZ_FULL_RECORD(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)
+JOBSPECI_FUZZ_FULL_RECORD(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS)
+JOBSPECI_FUZZ_FULL_RECORD(PageRangeSettings, JOBSPECI_PAGE_RANGE_SETTINGS_FIELDS)
+JOBSPECI_FUZZ_FULL_RECORD(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)
+JOBSPECI_FUZZ_FULL_RECORD(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
+#undef JOBSPECI_FUZZ_FULL_RECORD
+#undef JOBSPECI_FUZZ_SET_FIELD
+
+template <class T>
+T Sample(int seed) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return seed % 2 == 0;
+  } else if constexpr (std::is_same_v<T, int>) {
+    return seed * 37 - 100;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    // Now and then a text with a NUL byte and a two-byte character in it.
+    return seed % 11 == 0 ? std::string("n\0\xc3\xa9", 4) : "t" + std::to_string(seed);
+  } else if constexpr (std::is_enum_v<T>) {
+    // Mostly named values; every fourth one has no name.
+    return static_cast<T>(seed % 4 == 3 ? 40 + seed : 1 + seed % 2);
+  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
+    pagemarks::PageNumberSettings numbers;
+    numbers.setEnabled(true);
+    numbers.setFirstNumber(seed);
+    numbers.setPrefix("p-");
+    return numbers;
+  } else if constexpr (std::is_same_v<T, std::vector<PageRangeSettings>> ||
+                       std::is_same_v<T, std::vector<TrayConfiguration>>) {
+    using Element = typename T::value_type;
+    return {Full(Tag<Element>{}, seed * 3), Full(Tag<Element>{}, seed * 5)};
+  } else {
+    return Full(Tag<T>{}, seed * 7);
+  }
+}
+
+// Records with a few fields assigned, as a job usually has them.
+MediaSettings Few(Tag<MediaSettings>) {
+  MediaSettings media;
+  media.setMediaName("Plain");
+  media.setMediaWeight(80);
+  media.setPreferredFeedEdge(FEEDEDGE_SHORT);
+  return media;
+}
+
+FinishingSettings Few(Tag<FinishingSettings>) {
+  FinishingSettings finishing;
+  finishing.setStapleDetails(STAPLEDETAILS_TOP_LEFT);
+  finishing.setCollate(true);
+  finishing.setTrimming(TRIMTYPE_THREE_WAY_CUT);
+  return finishing;
+}
+
+UncategorizedSettings Few(Tag<UncategorizedSettings>) {
+  UncategorizedSettings misc;
+  misc.setPlexity(PLEXITY_DUPLEX);
+  misc.setCmykRenderingIntent(colorprefs::RENDERINGINTENT_PERCEPTUAL);
+  misc.setFontPtSize(10);
+  misc.setPincode(1234);
+  pagemarks::PageNumberSettings numbers;
+  numbers.setEnabled(true);
+  numbers.setFirstNumber(3);
+  misc.setPageNumbers(numbers);
+  return misc;
+}
+
+PageRangeSettings Few(Tag<PageRangeSettings>) {
+  PageRangeSettings insert;
+  insert.setPageRangeType(SUBSETFLAG_INSERT);
+  insert.setPageRangeStart(5);
+  insert.setMedia(Few(Tag<MediaSettings>{}));
+  return insert;
+}
+
+TrayConfiguration Few(Tag<TrayConfiguration>) {
+  return TrayConfiguration(2, Few(Tag<MediaSettings>{}));
+}
+
+TicketSettings Few(Tag<TicketSettings>) {
+  TicketSettings ticket;
+  ticket.setJobName("annual-report");
+  ticket.setDestination(DESTINATION_IP);
+  PageRangeSettings body;
+  body.setPageRangeType(SUBSETFLAG_BODY);
+  ticket.setPageProgram({body, Few(Tag<PageRangeSettings>{})});
+  ticket.setTrayToMediaMapping({Few(Tag<TrayConfiguration>{})});
+  return ticket;
+}
+
+template <class Marshaller, class Value>
+Bytes Encoded(const Value& value) {
+  auto stream = std::make_shared<linkio::ByteStream>();
+  Marshaller::Encode(stream, value, nullptr, MakeInterfaceBrokers());
+  return stream->Bytes();
+}
+
+// The first half of `bytes`: a decoder runs out of input in the middle.
+Bytes CutShort(Bytes bytes) {
+  bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
+void Write(const std::filesystem::path& folder, const std::string& target, const std::string& seed,
+           const Bytes& bytes) {
+  const std::filesystem::path directory = folder / target;
+  std::filesystem::create_directories(directory);
+  std::ofstream out(directory / seed, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + (directory / seed).string());
+}
+
+template <class Marshaller, class Record>
+void WriteRecordSeeds(const std::filesystem::path& folder, const std::string& target) {
+  const Bytes full = Encoded<Marshaller>(Full(Tag<Record>{}, 1));
+  Write(folder, target, "default", Encoded<Marshaller>(Record()));
+  Write(folder, target, "few", Encoded<Marshaller>(Few(Tag<Record>{})));
+  Write(folder, target, "full", full);
+  Write(folder, target, "truncated", CutShort(full));
+}
+
+template <class Marshaller, class Element>
+void WriteSequenceSeeds(const std::filesystem::path& folder, const std::string& target) {
+  const Bytes full = Encoded<Marshaller>(Sample<std::vector<Element>>(1));
+  Write(folder, target, "empty", Encoded<Marshaller>(std::vector<Element>()));
+  Write(folder, target, "defaults", Encoded<Marshaller>(std::vector<Element>(2)));
+  Write(folder, target, "few", Encoded<Marshaller>(std::vector<Element>{Few(Tag<Element>{})}));
+  Write(folder, target, "full", full);
+  Write(folder, target, "negative_count", {0xff, 0xff, 0xff, 0xff});
+  Write(folder, target, "truncated", CutShort(full));
+}
+
+// The type names of the enumerations in the order of enumerations.def.
+constexpr std::string_view kEnumerationNames[] = {
+#define JOBSPECI_ENUMERATION(Name, ...) #Name,
+#include "jobspeci/enumerations.def"
+#undef JOBSPECI_ENUMERATION
+};
+
+// The input that gives `text` to FromString of the enumeration named `type_name`: its position
+// in enumerations.def, then the text.
+Bytes EnumerationInput(std::string_view type_name, const std::string& text) {
+  const auto* found =
+      std::find(std::begin(kEnumerationNames), std::end(kEnumerationNames), type_name);
+  if (found == std::end(kEnumerationNames)) {
+    throw std::runtime_error("no enumeration " + std::string(type_name));
+  }
+  Bytes bytes{static_cast<std::uint8_t>(found - std::begin(kEnumerationNames))};
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+void WriteEnumerationSeeds(const std::filesystem::path& folder, const std::string& target) {
+  Write(folder, target, "name", EnumerationInput("ColorMode", "COLORMODE_MONOCHROME"));
+  Write(folder, target, "last_name", EnumerationInput("LeafingEdge", "LEAFINGEDGE_UNKNOWN"));
+  Write(folder, target, "lower_case", EnumerationInput("ColorMode", "colormode_monochrome"));
+  Write(folder, target, "other_enumeration", EnumerationInput("ColorMode", "PLEXITY_DUPLEX"));
+  Write(folder, target, "nul_inside",
+        EnumerationInput("Plexity", std::string("PLEXITY_DUPLEX\0", 15)));
+  Write(folder, target, "empty_text", EnumerationInput("ActionPoint", ""));
+}
+
+// The seeds of every target, each in the folder named after its target.
+void WriteEverySeed(const std::filesystem::path& folder) {
+  WriteRecordSeeds<MediaSettingsMarshaller, MediaSettings>(folder, "decode_media_settings");
+  WriteRecordSeeds<FinishingSettingsMarshaller, FinishingSettings>(folder,
+                                                                   "decode_finishing_settings");
+  WriteRecordSeeds<UncategorizedSettingsMarshaller, UncategorizedSettings>(
+      folder, "decode_uncategorized_settings");
+  WriteRecordSeeds<PageRangeSettingsMarshaller, PageRangeSettings>(folder,
+                                                                   "decode_page_range_settings");
+  WriteRecordSeeds<TrayConfigurationMarshaller, TrayConfiguration>(folder,
+                                                                   "decode_tray_configuration");
+  WriteRecordSeeds<TicketSettingsMarshaller, TicketSettings>(folder, "decode_ticket_settings");
+  WriteSequenceSeeds<PageRangesListMarshaller, PageRangeSettings>(folder,
+                                                                  "decode_page_ranges_list");
+  WriteSequenceSeeds<TraysConfigurationListMarshaller, TrayConfiguration>(
+      folder, "decode_trays_configuration_list");
+  WriteEnumerationSeeds(folder, "enumeration_from_string");
+}
+
+}  // namespace
+}  // namespace zarn::iface::jobspeci
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << argv[0] << " <folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  try {
+    zarn::iface::jobspeci::WriteEverySeed(folder);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
