@@ -4,9 +4,9 @@
 #define JOBSPECI_TESTS_SUPPORT_SAMPLE_RECORDS_H
 
 #include <random>
-#include <vector>
 
 #include "jobspeci/jobspeci.h"
+#include "records/record_impl.h"
 
 namespace jobspeci_test {
 
@@ -14,11 +14,7 @@ using namespace zarn::iface::jobspeci;
 namespace colorprefs = zarn::iface::colorprefs;
 namespace pagemarks = zarn::iface::pagemarks;
 
-// Whether T is a sequence.
-template <class T>
-inline constexpr bool kIsSequence = false;
-template <class T>
-inline constexpr bool kIsSequence<std::vector<T>> = true;
+using detail::kIsSequence;
 
 // A record of type Record with every field assigned, nested records and sequence elements
 // included (each sequence holds two elements). Different seeds give different values.
