@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -94,6 +95,11 @@ struct CatalogueEntry {
   std::int32_t value;
   std::string name;
 };
+
+// How GoogleTest shows an entry, in test names among others.
+inline void PrintTo(const CatalogueEntry& entry, std::ostream* os) {
+  *os << entry.type << ' ' << entry.value << ' ' << entry.name;
+}
 
 // Every enumerator of catalogue.txt, in file order.
 const std::vector<CatalogueEntry>& Catalogue();

@@ -42,6 +42,8 @@ struct NotANameCase {
   std::string reported;  // the text of the report
 };
 
+void PrintTo(const NotANameCase& test_case, std::ostream* os) { *os << test_case.label; }
+
 class FromStringNotANameTest : public ::testing::TestWithParam<NotANameCase> {};
 
 TEST_P(FromStringNotANameTest, ReportsOnceAndGivesTheZeroEnumerator) {
@@ -213,6 +215,8 @@ struct PaddingCase {
   char fill;
   std::string expected;
 };
+
+void PrintTo(const PaddingCase& test_case, std::ostream* os) { *os << test_case.label; }
 
 class InsertionPaddingTest : public ::testing::TestWithParam<PaddingCase> {};
 
