@@ -304,17 +304,6 @@ JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_FIELD_CASES)
 #undef JOBSPECI_TEST_ROW_Optional
 #undef JOBSPECI_TEST_ROW
 
-// The six records, for typed tests.
-using AllRecords = testing::Types<MediaSettings, FinishingSettings, UncategorizedSettings,
-                                  PageRangeSettings, TrayConfiguration, TicketSettings>;
-
-struct RecordTypeNames {
-  template <class Record>
-  static std::string GetName(int) {
-    return RecordName<Record>();
-  }
-};
-
 // Calls visit(static_cast<Record*>(nullptr)) for each of the six records.
 template <class Visitor>
 void ForEachRecordType(Visitor&& visit) {

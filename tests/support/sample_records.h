@@ -4,6 +4,11 @@
 #define JOBSPECI_TESTS_SUPPORT_SAMPLE_RECORDS_H
 
 #include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "jobspeci/jobspeci.h"
 #include "records/record_impl.h"
@@ -25,6 +30,26 @@ Record FullRecord(int seed = 1);
 // NUL and 0xFF bytes, enumeration values with and without names, empty and long sequences.
 template <class Record>
 Record RandomRecord(std::mt19937& random);
+
+// The six records, for typed tests.
+#define JOBSPECI_TEST_RECORD_TYPE(Record, FIELDS) , Record
+using AllRecords =
+    ::testing::Types<JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_RECORD_TYPE))>;
+#undef JOBSPECI_TEST_RECORD_TYPE
+
+// The names typed tests show for the records and the two sequences.
+struct RecordTypeNames {
+  template <class T>
+  static std::string GetName(int) {
+#define JOBSPECI_TEST_RECORD_NAME(Record, FIELDS) \
+  if constexpr (std::is_same_v<T, Record>) return #Record;
+    JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_RECORD_NAME)
+#undef JOBSPECI_TEST_RECORD_NAME
+    if constexpr (std::is_same_v<T, std::vector<PageRangeSettings>>) return "PageRanges";
+    if constexpr (std::is_same_v<T, std::vector<TrayConfiguration>>) return "TrayConfigurations";
+    return "Other";
+  }
+};
 
 }  // namespace jobspeci_test
 

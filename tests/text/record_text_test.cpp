@@ -454,19 +454,7 @@ TEST(RecordTextTest, ToStringOfPrimitives) {
 
 template <class Record>
 class RecordTextTypedTest : public ::testing::Test {};
-using RecordTypes = ::testing::Types<MediaSettings, FinishingSettings, UncategorizedSettings,
-                                     PageRangeSettings, TrayConfiguration, TicketSettings>;
-struct RecordTypeNames {
-  template <class T>
-  static std::string GetName(int) {
-#define TEXT_TEST_NAME(Record, FIELDS) \
-  if constexpr (std::is_same_v<T, Record>) return #Record;
-    JOBSPECI_FOR_EACH_RECORD(TEXT_TEST_NAME)
-#undef TEXT_TEST_NAME
-    return "Other";
-  }
-};
-TYPED_TEST_SUITE(RecordTextTypedTest, RecordTypes, RecordTypeNames);
+TYPED_TEST_SUITE(RecordTextTypedTest, jobspeci_test::AllRecords, jobspeci_test::RecordTypeNames);
 
 TYPED_TEST(RecordTextTypedTest, DefaultRecordListsEveryFieldInDeclaredOrder) {
   using Record = TypeParam;

@@ -166,22 +166,9 @@ JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DEFINE_FIELD_CASES)
 #undef WIRE_TEST_DEFINE_FIELD_CASES
 #undef WIRE_TEST_FIELD_CASES
 
-// The six records, for typed tests, named after themselves.
-using RecordTypes = ::testing::Types<MediaSettings, FinishingSettings, UncategorizedSettings,
-                                     PageRangeSettings, TrayConfiguration, TicketSettings>;
-
-struct TypeNames {
-  template <class T>
-  static std::string GetName(int) {
-#define WIRE_TEST_NAME(Record, FIELDS) \
-  if constexpr (std::is_same_v<T, Record>) return #Record;
-    JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_NAME)
-#undef WIRE_TEST_NAME
-    if constexpr (std::is_same_v<T, std::vector<PageRangeSettings>>) return "PageRanges";
-    if constexpr (std::is_same_v<T, std::vector<TrayConfiguration>>) return "TrayConfigurations";
-    return "Other";
-  }
-};
+// The records for typed tests and their names.
+using RecordTypes = jobspeci_test::AllRecords;
+using TypeNames = jobspeci_test::RecordTypeNames;
 
 }  // namespace wire_test
 
