@@ -108,6 +108,31 @@ void CompareEqualTickets(benchmark::State& state) {
 }
 BENCHMARK(CompareEqualTickets);
 
+// The accessors on the hot path of every caller: has, get and getOrDefault of an assigned
+// field, set and clear.
+void ReadAssignedFields(benchmark::State& state) {
+  const MediaSettings media = jobspeci_test::FullRecord<MediaSettings>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(media.hasMediaWeight());
+    benchmark::DoNotOptimize(media.getMediaWeight());
+    benchmark::DoNotOptimize(media.getOrDefaultMediaPosition(0));
+    benchmark::DoNotOptimize(media.getPreferredFeedEdge());
+  }
+}
+BENCHMARK(ReadAssignedFields);
+
+void SetAndClearFields(benchmark::State& state) {
+  MediaSettings media;
+  int weight = 0;
+  for (auto _ : state) {
+    media.setMediaWeight(++weight);
+    media.setOriented(true);
+    media.clearOriented();
+    benchmark::DoNotOptimize(media);
+  }
+}
+BENCHMARK(SetAndClearFields);
+
 void FromStringLastFormat(benchmark::State& state) {
   const std::string name = "FORMAT_SIZE_320X488";
   for (auto _ : state) benchmark::DoNotOptimize(FromString<Format>(name));
