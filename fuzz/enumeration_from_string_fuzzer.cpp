@@ -57,7 +57,6 @@ struct EnumerationCase {
 constexpr EnumerationCase kEnumerations[] = {
 #define JOBSPECI_ENUMERATION(Name, ...) {#Name, &CheckFromString<jobspeci::Name>},
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
 };
 static_assert(std::size(kEnumerations) == 49, "one case per enumeration");
 

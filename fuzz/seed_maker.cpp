@@ -44,12 +44,7 @@ T Sample(int seed);
     FIELDS(JOBSPECI_FUZZ_SET_FIELD)               \
     return record;                                \
   }
-JOBSPECI_FUZZ_FULL_RECORD(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)
-JOBSPECI_FUZZ_FULL_RECORD(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)
-JOBSPECI_FUZZ_FULL_RECORD(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS)
-JOBSPECI_FUZZ_FULL_RECORD(PageRangeSettings, JOBSPECI_PAGE_RANGE_SETTINGS_FIELDS)
-JOBSPECI_FUZZ_FULL_RECORD(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)
-JOBSPECI_FUZZ_FULL_RECORD(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_FUZZ_FULL_RECORD)
 #undef JOBSPECI_FUZZ_FULL_RECORD
 #undef JOBSPECI_FUZZ_SET_FIELD
 
@@ -180,7 +175,6 @@ void WriteSequenceSeeds(const std::filesystem::path& folder, const std::string& 
 constexpr std::string_view kEnumerationNames[] = {
 #define JOBSPECI_ENUMERATION(Name, ...) #Name,
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
 };
 
 // The input that gives `text` to FromString of the enumeration named `type_name`: its position
@@ -206,22 +200,29 @@ void WriteEnumerationSeeds(const std::filesystem::path& folder, const std::strin
   Write(folder, target, "empty_text", EnumerationInput("ActionPoint", ""));
 }
 
+// The folder of a target: "decode_" and the record or list name in snake case, as the build
+// names the targets (MediaSettings gives decode_media_settings).
+std::string DecodeTarget(std::string_view name) {
+  std::string target = "decode";
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (upper && (i == 0 || !(name[i - 1] >= 'A' && name[i - 1] <= 'Z'))) target += '_';
+    target += upper ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return target;
+}
+
 // The seeds of every target, each in the folder named after its target.
 void WriteEverySeed(const std::filesystem::path& folder) {
-  WriteRecordSeeds<MediaSettingsMarshaller, MediaSettings>(folder, "decode_media_settings");
-  WriteRecordSeeds<FinishingSettingsMarshaller, FinishingSettings>(folder,
-                                                                   "decode_finishing_settings");
-  WriteRecordSeeds<UncategorizedSettingsMarshaller, UncategorizedSettings>(
-      folder, "decode_uncategorized_settings");
-  WriteRecordSeeds<PageRangeSettingsMarshaller, PageRangeSettings>(folder,
-                                                                   "decode_page_range_settings");
-  WriteRecordSeeds<TrayConfigurationMarshaller, TrayConfiguration>(folder,
-                                                                   "decode_tray_configuration");
-  WriteRecordSeeds<TicketSettingsMarshaller, TicketSettings>(folder, "decode_ticket_settings");
-  WriteSequenceSeeds<PageRangesListMarshaller, PageRangeSettings>(folder,
-                                                                  "decode_page_ranges_list");
-  WriteSequenceSeeds<TraysConfigurationListMarshaller, TrayConfiguration>(
-      folder, "decode_trays_configuration_list");
+#define JOBSPECI_FUZZ_RECORD_SEEDS(Record, FIELDS) \
+  WriteRecordSeeds<Record##Marshaller, Record>(folder, DecodeTarget(#Record));
+  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_FUZZ_RECORD_SEEDS)
+#undef JOBSPECI_FUZZ_RECORD_SEEDS
+#define JOBSPECI_FUZZ_SEQUENCE_SEEDS(List, Element) \
+  WriteSequenceSeeds<List##Marshaller, Element>(folder, DecodeTarget(#List));
+  JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_FUZZ_SEQUENCE_SEEDS)
+#undef JOBSPECI_FUZZ_SEQUENCE_SEEDS
   WriteEnumerationSeeds(folder, "enumeration_from_string");
 }
 

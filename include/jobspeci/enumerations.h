@@ -37,7 +37,6 @@ namespace zarn::iface::jobspeci {
 
 #define JOBSPECI_ENUMERATION(Name, ...) enum Name : std::int32_t { __VA_ARGS__ };
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
 
 // The enumerator whose name is exactly `text`: same length, same bytes, case-sensitive, nothing
 // trimmed. Any other text is reported and gives the enumerator whose value is 0. Provided for the
@@ -68,7 +67,6 @@ struct EnumerationMarshaller {
   JOBSPECI_EXPORT std::istream& operator>>(std::istringstream& is, Name& value); \
   using Name##Marshaller = EnumerationMarshaller<Name>;
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
 
 }  // namespace zarn::iface::jobspeci
 

@@ -6,6 +6,7 @@
 //   media_settings.h, finishing_settings.h, uncategorized_settings.h, page_range_settings.h,
 //   tray_configuration.h, ticket_settings.h
 //                      the six records and their field tables
+//   record_list.h      the six records and two sequences, listed once for code that serves all
 //   to_string.h        ToString of any value with a stream operator
 //   brokers.h          the broker object of the marshallers
 //   marshallers.h      the wire form of records and sequences
@@ -27,6 +28,7 @@
 #include "jobspeci/marshallers.h"
 #include "jobspeci/media_settings.h"
 #include "jobspeci/page_range_settings.h"
+#include "jobspeci/record_list.h"
 #include "jobspeci/record_pattern.h"
 #include "jobspeci/ticket_settings.h"
 #include "jobspeci/to_string.h"

@@ -31,19 +31,9 @@
 
 #include "jobspeci/brokers.h"
 #include "jobspeci/jobspeci_export.h"
+#include "jobspeci/record_list.h"
 #include "jobspeci/ticket_settings.h"
 #include "jobspeci/wire_basics.h"
-
-// Every record and sequence marshaller with the type it carries.
-#define JOBSPECI_FOR_EACH_MARSHALLER(MARSHALLER)                       \
-  MARSHALLER(MediaSettingsMarshaller, MediaSettings)                   \
-  MARSHALLER(FinishingSettingsMarshaller, FinishingSettings)           \
-  MARSHALLER(UncategorizedSettingsMarshaller, UncategorizedSettings)   \
-  MARSHALLER(PageRangeSettingsMarshaller, PageRangeSettings)           \
-  MARSHALLER(TrayConfigurationMarshaller, TrayConfiguration)           \
-  MARSHALLER(TicketSettingsMarshaller, TicketSettings)                 \
-  MARSHALLER(PageRangesListMarshaller, std::vector<PageRangeSettings>) \
-  MARSHALLER(TraysConfigurationListMarshaller, std::vector<TrayConfiguration>)
 
 namespace zarn::iface::jobspeci {
 

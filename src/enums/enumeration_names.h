@@ -53,6 +53,20 @@ constexpr bool EveryNameHasPrefix(const std::array<std::string_view, Count>& nam
   return true;
 }
 
+// Whether every name is a plain identifier of upper-case letters, digits and underscores: a row
+// that gave an enumerator a value of its own ("NAME = 7") would break the rule that the position
+// is the value.
+template <std::size_t Count>
+constexpr bool EveryNameIsPlain(const std::array<std::string_view, Count>& names) {
+  for (std::string_view name : names) {
+    if (name.empty()) return false;
+    for (char c : name) {
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    }
+  }
+  return true;
+}
+
 // For each enumeration: its type name, the names of its enumerators in value order, and the
 // two texts that carry its name.
 template <class Enumeration>
@@ -66,10 +80,11 @@ struct EnumerationNames;
     static constexpr const char kUnknown[] = "unknown " #Name;                         \
     static constexpr const char kNotAName[] = "Value is not a " #Name ": %s";          \
   };                                                                                   \
+  static_assert(EveryNameIsPlain(EnumerationNames<Name>::kNames),                      \
+                "every enumerator of " #Name " is a plain name, without \"= value\""); \
   static_assert(EveryNameHasPrefix(EnumerationNames<Name>::kNames, #Name),             \
                 "every enumerator of " #Name " begins with its type name in upper case");
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
 
 }  // namespace zarn::iface::jobspeci::detail
 

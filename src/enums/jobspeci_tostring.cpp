@@ -45,6 +45,5 @@ Enumeration FromString(const std::string& text) {
     return is;                                                                                   \
   }
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
 
 }  // namespace zarn::iface::jobspeci

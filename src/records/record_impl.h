@@ -18,18 +18,10 @@
 #include "jobspeci/finishing_settings.h"
 #include "jobspeci/media_settings.h"
 #include "jobspeci/page_range_settings.h"
+#include "jobspeci/record_list.h"
 #include "jobspeci/ticket_settings.h"
 #include "jobspeci/tray_configuration.h"
 #include "jobspeci/uncategorized_settings.h"
-
-// Every record with its field table, in the order in which they are built.
-#define JOBSPECI_FOR_EACH_RECORD(RECORD)                                \
-  RECORD(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)                 \
-  RECORD(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)         \
-  RECORD(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS) \
-  RECORD(PageRangeSettings, JOBSPECI_PAGE_RANGE_SETTINGS_FIELDS)        \
-  RECORD(TrayConfiguration, JOBSPECI_TRAY_CONFIGURATION_FIELDS)         \
-  RECORD(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
 
 namespace zarn::iface::jobspeci::detail {
 

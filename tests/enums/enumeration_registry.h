@@ -81,7 +81,6 @@ inline const std::map<std::string, EnumerationOps>& Registry() {
   static const std::map<std::string, EnumerationOps> registry = {
 #define JOBSPECI_ENUMERATION(Name, ...) {#Name, MakeOps<jobspeci::Name>()},
 #include "jobspeci/enumerations.def"
-#undef JOBSPECI_ENUMERATION
   };
   return registry;
 }
