@@ -16,7 +16,7 @@
 #define JOBSPECI_RECORD_LIST_H
 
 // clang-format off
-#define JOBSPECI_RECORD_ROWS(ROW, CONSUMER)                            \
+#define JOBSPECI_RECORD_ROWS(ROW, CONSUMER)                                    \
   ROW(CONSUMER, MediaSettings,         JOBSPECI_MEDIA_SETTINGS_FIELDS)         \
   ROW(CONSUMER, FinishingSettings,     JOBSPECI_FINISHING_SETTINGS_FIELDS)     \
   ROW(CONSUMER, UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS) \
@@ -24,7 +24,7 @@
   ROW(CONSUMER, TrayConfiguration,     JOBSPECI_TRAY_CONFIGURATION_FIELDS)     \
   ROW(CONSUMER, TicketSettings,        JOBSPECI_TICKET_SETTINGS_FIELDS)
 
-#define JOBSPECI_SEQUENCE_ROWS(ROW, CONSUMER)                  \
+#define JOBSPECI_SEQUENCE_ROWS(ROW, CONSUMER)              \
   ROW(CONSUMER, PageRangesList,         PageRangeSettings) \
   ROW(CONSUMER, TraysConfigurationList, TrayConfiguration)
 // clang-format on
