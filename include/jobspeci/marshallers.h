@@ -16,10 +16,18 @@
 //   auto reader = std::make_shared<ByteStream>(stream->Bytes());
 //   TicketSettings received = TicketSettingsMarshaller::Decode(reader, nullptr, nullptr);
 //
-// The stream must not be empty; the handler and the brokers may be. Decode of input that ends
-// too soon throws linkio::StreamError and leaves nothing behind; a negative count reads as an
-// empty sequence. Any 32-bit value in an enumeration field and any bytes in a text field are
-// carried unchanged.
+// Errors:
+//   - an empty stream pointer: Encode and Decode throw std::invalid_argument before they read or
+//     write anything; the handler and the brokers may be empty;
+//   - a record the wire cannot express (its size past INT_MAX, or a text of 4 GiB or more, whose
+//     length does not fit in four bytes): SizeOf and Encode throw std::length_error before
+//     anything is written;
+//   - input that ends too soon: Decode throws zarn::proglibs::linkio::StreamError and leaves
+//     nothing behind;
+//   - a moved-from record given to SizeOf or Encode is reported once through the diagnostics
+//     log and sized and written as a default record.
+// A negative count reads as an empty sequence. Any 32-bit value in an enumeration field and any
+// bytes in a text field are carried unchanged.
 //
 // Threads: the marshallers hold no state. A call reads its record and must not overlap with a
 // change of it.
