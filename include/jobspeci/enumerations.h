@@ -46,18 +46,20 @@ JOBSPECI_EXPORT Enumeration FromString(const std::string& text);
 
 // The wire form of an enumeration value: the 32-bit value, least significant byte first, with
 // no tag or presence byte. Any value is written and read unchanged. The handler is not used and
-// may be empty; the stream must not be.
+// may be empty; an empty stream pointer is refused with std::invalid_argument.
 template <class Enumeration>
 struct EnumerationMarshaller {
   static int SizeOf(Enumeration) { return 4; }
 
   static void Encode(std::shared_ptr<ByteStream> stream, Enumeration value,
                      std::shared_ptr<ConnectionHandler>) {
+    detail::RequireStream(stream, "zarn::iface::jobspeci::EnumerationMarshaller::Encode");
     detail::WriteInt32(*stream, static_cast<std::int32_t>(value));
   }
 
   static Enumeration Decode(std::shared_ptr<ByteStream> stream,
                             std::shared_ptr<ConnectionHandler>) {
+    detail::RequireStream(stream, "zarn::iface::jobspeci::EnumerationMarshaller::Decode");
     return static_cast<Enumeration>(detail::ReadInt32(*stream));
   }
 };

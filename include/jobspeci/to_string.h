@@ -15,9 +15,12 @@
 
 namespace zarn::iface::jobspeci {
 
+// A failed allocation inside the stream reaches the caller as std::bad_alloc, as it does from
+// toString: a string stream left to itself would swallow it and return a text cut short.
 template <class T>
 std::string ToString(const T& value) {
   std::ostringstream os;
+  os.exceptions(std::ios::badbit);
   os << value;
   return os.str();
 }

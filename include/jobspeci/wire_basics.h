@@ -1,10 +1,14 @@
-// The IPC types that every marshaller of this library takes, and the 32-bit little-endian form
-// in which it writes enumeration values and sequence counts.
+// The IPC types that every marshaller of this library takes, the 32-bit little-endian form in
+// which it writes enumeration values and sequence counts, and the check of the stream pointer
+// that every Encode and Decode makes first.
 #ifndef JOBSPECI_WIRE_BASICS_H
 #define JOBSPECI_WIRE_BASICS_H
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "linkio/linkio.h"
 
@@ -37,6 +41,13 @@ inline void WriteInt32(ByteStream& stream, std::int32_t value) {
 
 // Reads four bytes, least significant first, as a signed 32-bit value.
 inline std::int32_t ReadInt32(ByteStream& stream) { return FromLittleEndian32(stream.Read(4)); }
+
+// Refuses an empty stream pointer, before anything is read or written, with
+// std::invalid_argument naming `operation`.
+inline void RequireStream(const std::shared_ptr<ByteStream>& stream, const char* operation) {
+  if (!stream)
+    throw std::invalid_argument(std::string(operation) + ": the stream pointer is empty");
+}
 
 }  // namespace detail
 }  // namespace zarn::iface::jobspeci

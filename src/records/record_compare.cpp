@@ -70,12 +70,15 @@ bool FieldsEqual(const Impl& a, const Impl& b) {
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                                  \
-  bool Record::equals(const Record& other) const {                                  \
-    return detail::FieldsEqual(detail::ImplOf(*this), detail::ImplOf(other));       \
-  }                                                                                 \
-  bool Record::lessThan(const Record& other) const {                                \
-    return detail::CompareFields(detail::ImplOf(*this), detail::ImplOf(other)) < 0; \
+#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                                                \
+  bool Record::equals(const Record& other) const {                                                \
+    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";                 \
+    return detail::FieldsEqual(detail::ImplFor(*this, kEquals), detail::ImplFor(other, kEquals)); \
+  }                                                                                               \
+  bool Record::lessThan(const Record& other) const {                                              \
+    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";             \
+    return detail::CompareFields(detail::ImplFor(*this, kLessThan),                               \
+                                 detail::ImplFor(other, kLessThan)) < 0;                          \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_COMPARISON)
 #undef JOBSPECI_DEFINE_COMPARISON

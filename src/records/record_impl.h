@@ -8,8 +8,8 @@
 #ifndef JOBSPECI_SRC_RECORDS_RECORD_IMPL_H
 #define JOBSPECI_SRC_RECORDS_RECORD_IMPL_H
 
-#include <cassert>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -36,26 +36,6 @@ struct Field {
 template <class Impl>
 struct FieldTable;
 
-// The implementation object of a record, for code inside the library. A moved-from record has
-// none, and no operation but destruction and assignment may be asked of it.
-struct RecordAccess {
-  template <class Impl>
-  static Impl& ImplOf(RecordHandle<Impl>& record) {
-    assert(record.impl_ && "a moved-from record was used");
-    return *record.impl_;
-  }
-  template <class Impl>
-  static const Impl& ImplOf(const RecordHandle<Impl>& record) {
-    assert(record.impl_ && "a moved-from record was used");
-    return *record.impl_;
-  }
-};
-
-template <class Record>
-decltype(auto) ImplOf(Record& record) {
-  return RecordAccess::ImplOf(record);
-}
-
 // Whether T is one of the six records.
 template <class Impl>
 std::true_type IsRecordTest(const RecordHandle<Impl>*);
@@ -68,6 +48,112 @@ template <class T>
 inline constexpr bool kIsSequence = false;
 template <class T>
 inline constexpr bool kIsSequence<std::vector<T>> = true;
+
+// The implementation object type of the record type T.
+template <class Impl>
+Impl* ImplTypeTest(const RecordHandle<Impl>*);
+template <class T>
+using ImplType = std::remove_pointer_t<decltype(ImplTypeTest(static_cast<const T*>(nullptr)))>;
+
+// Reports, once, that `operation` (the full name of the function) was given a moved-from
+// `record`, which then stands in as a default record.
+void ReportMovedFrom(std::string_view record, const char* operation);
+
+// A default implementation object of each record, for a moved-from record to read as: made on
+// first use and never changed.
+template <class Impl>
+const Impl& DefaultImpl() {
+  static const Impl kDefault;
+  return kDefault;
+}
+
+struct RecordAccess {
+  template <class Impl>
+  static const Impl* Get(const RecordHandle<Impl>& record) {
+    return record.impl_.get();
+  }
+  template <class Impl>
+  static Impl* GetMutable(RecordHandle<Impl>& record) {
+    return record.impl_.get();
+  }
+  // Gives a moved-from record a default implementation object of its own.
+  template <class Impl>
+  static Impl& Revive(RecordHandle<Impl>& record) {
+    if (!record.impl_) record.impl_ = std::make_shared<Impl>();
+    return *record.impl_;
+  }
+};
+
+// The implementation object of a record, for the walks inside the library. A moved-from record
+// (which the entry points have reported) reads as a default record; one that is being changed
+// gets a default object of its own first.
+template <class Impl>
+const Impl& ImplOf(const RecordHandle<Impl>& record) {
+  const Impl* impl = RecordAccess::Get(record);
+  return impl != nullptr ? *impl : DefaultImpl<Impl>();
+}
+template <class Impl>
+Impl& ImplOf(RecordHandle<Impl>& record) {
+  Impl* impl = RecordAccess::GetMutable(record);
+  return impl != nullptr ? *impl : RecordAccess::Revive(record);
+}
+
+// The misuse paths, kept out of line so that the common path stays a test and a load.
+template <class Impl>
+[[gnu::noinline, gnu::cold]] const Impl& ReportedDefault(const char* operation) {
+  ReportMovedFrom(FieldTable<Impl>::kRecordName, operation);
+  return DefaultImpl<Impl>();
+}
+template <class Impl>
+[[gnu::noinline, gnu::cold]] Impl& ReportedRevival(RecordHandle<Impl>& record,
+                                                   const char* operation) {
+  ReportMovedFrom(FieldTable<Impl>::kRecordName, operation);
+  return RecordAccess::Revive(record);
+}
+
+// The implementation object of a record that a caller handed to `operation`: a moved-from
+// record is reported once and then acts as a default record. Copies, moves, assignment and
+// destruction of a moved-from record are ordinary and report nothing.
+template <class Impl>
+const Impl& ImplFor(const RecordHandle<Impl>& record, const char* operation) {
+  const Impl* impl = RecordAccess::Get(record);
+  return impl != nullptr ? *impl : ReportedDefault<Impl>(operation);
+}
+template <class Impl>
+Impl& MutableImplFor(RecordHandle<Impl>& record, const char* operation) {
+  Impl* impl = RecordAccess::GetMutable(record);
+  return impl != nullptr ? *impl : ReportedRevival(record, operation);
+}
+
+// A value that a caller hands in to be stored: a moved-from record in it, at the top or as a
+// sequence element, is reported and replaced by a default record, so that no record ever holds
+// an empty one.
+template <class T>
+void AdoptInPlace(T& value, const char* operation) {
+  if constexpr (kIsRecord<T>) {
+    if (RecordAccess::Get(value) == nullptr) {
+      ReportMovedFrom(FieldTable<ImplType<T>>::kRecordName, operation);
+      value = T();
+    }
+  } else if constexpr (kIsSequence<T>) {
+    for (auto& element : value) AdoptInPlace(element, operation);
+  }
+}
+template <class T>
+void AdoptInPlace(std::optional<T>& value, const char* operation) {
+  if (value) AdoptInPlace(*value, operation);
+}
+
+// Reports every moved-from record of a value that a caller handed to `operation`: the record
+// itself, or each element of a sequence.
+template <class T>
+void ReportMovedFromRecords(const T& value, const char* operation) {
+  if constexpr (kIsRecord<T>) {
+    ImplFor(value, operation);
+  } else if constexpr (kIsSequence<T>) {
+    for (const auto& element : value) ImplFor(element, operation);
+  }
+}
 
 // Calls visit(field) for the rows of Impl's table in declared order while it returns true;
 // returns whether every call did.

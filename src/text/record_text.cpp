@@ -73,11 +73,11 @@ void WriteFields(std::ostream& os, const Impl& impl) {
 
 // A string stream that runs out of memory would stop writing and keep quiet; this one passes the
 // failure on, so a text cut short never passes for a whole one.
-template <class T>
-std::string Text(const T& value) {
+template <class Impl>
+std::string Text(const Impl& impl) {
   std::ostringstream os;
   os.exceptions(std::ios::badbit);
-  WriteValue(os, value);
+  WriteFields(os, impl);
   return os.str();
 }
 
@@ -85,10 +85,12 @@ std::string Text(const T& value) {
 }  // namespace detail
 
 // A record goes into the caller's stream as one string, so a field width pads it as a whole.
-#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                           \
-  std::string Record::toString() const { return detail::Text(*this); } \
-  std::ostream& operator<<(std::ostream& os, const Record& record) {   \
-    return os << record.toString();                                    \
+#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                     \
+  std::string Record::toString() const {                                                         \
+    return detail::Text(detail::ImplFor(*this, "zarn::iface::jobspeci::" #Record "::toString")); \
+  }                                                                                              \
+  std::ostream& operator<<(std::ostream& os, const Record& record) {                             \
+    return os << record.toString();                                                              \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_TEXT)
 #undef JOBSPECI_DEFINE_TEXT

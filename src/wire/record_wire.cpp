@@ -5,7 +5,9 @@
 // pointers travel down by reference, and only the outside components' marshallers, whose
 // interfaces take them by value, receive copies.
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,10 +43,27 @@ inline constexpr bool kIsColorprefs = false;
 template <class T>
 inline constexpr bool kIsColorprefs<T, std::void_t<typename ColorprefsMarshaller<T>::type>> = true;
 
+// Sizes add up in 64 bits and are checked against what the wire can say once, at the end, so no
+// sum wraps. The check also covers a text whose length does not fit in its four-byte length:
+// such a text alone takes more than an int can count.
+using Size = std::int64_t;
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowSizeTooLarge(Size size, const char* operation) {
+  throw std::length_error(std::string(operation) + ": the encoding takes " + std::to_string(size) +
+                          " bytes, more than an int can count (or a text is longer than its "
+                          "four-byte length can say)");
+}
+
+// The size of a whole value as SizeOf returns it.
+int SizeAsInt(Size size, const char* operation) {
+  if (size > std::numeric_limits<int>::max()) ThrowSizeTooLarge(size, operation);
+  return static_cast<int>(size);
+}
+
 // linkio's text form, a four-byte length and the bytes, measured and written in place:
 // StringMarshaller takes its text by value and would copy every text field. Decoding goes
 // through StringMarshaller, whose result is moved into place.
-int TextSize(const std::string& text) { return 4 + static_cast<int>(text.size()); }
+Size TextSize(const std::string& text) { return 4 + static_cast<Size>(text.size()); }
 
 void WriteText(ByteStream& stream, const std::string& text) {
   WriteInt32(stream, static_cast<std::int32_t>(text.size()));
@@ -64,14 +83,14 @@ std::shared_ptr<pagemarks::InterfaceBrokers> PagemarksBrokers(const WireContext&
 }
 
 template <class Impl>
-int SizeOfFields(const Impl& impl);
+Size SizeOfFields(const Impl& impl);
 template <class Impl>
 void EncodeFields(const WireContext& context, const Impl& impl);
 template <class Impl>
 void DecodeFields(const WireContext& context, Impl& impl);
 
 template <class T>
-int SizeOfValue(const T& value) {
+Size SizeOfValue(const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     return linkio::BoolMarshaller::SizeOf(value);
   } else if constexpr (std::is_same_v<T, int>) {
@@ -85,7 +104,7 @@ int SizeOfValue(const T& value) {
   } else if constexpr (kIsRecord<T>) {
     return SizeOfFields(ImplOf(value));
   } else if constexpr (kIsSequence<T>) {
-    int size = 4;
+    Size size = 4;
     for (const auto& element : value) size += SizeOfValue(element);
     return size;
   } else {
@@ -144,11 +163,11 @@ void DecodeInto(const WireContext& context, T& value) {
 }
 
 template <class T>
-int SizeOfField(const std::optional<T>& field) {
+Size SizeOfField(const std::optional<T>& field) {
   return 1 + (field ? SizeOfValue(*field) : 0);
 }
 template <class T>
-int SizeOfField(const T& field) {
+Size SizeOfField(const T& field) {
   return SizeOfValue(field);
 }
 
@@ -173,8 +192,8 @@ void DecodeField(const WireContext& context, T& field) {
 }
 
 template <class Impl>
-int SizeOfFields(const Impl& impl) {
-  int size = 0;
+Size SizeOfFields(const Impl& impl) {
+  Size size = 0;
   ForEachField<Impl>([&](const auto& field) {
     size += SizeOfField(impl.*field.member);
     return true;
@@ -201,19 +220,31 @@ void DecodeFields(const WireContext& context, Impl& impl) {
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_MARSHALLER(Marshaller, Value)                               \
-  int Marshaller::SizeOf(const Value& value) { return detail::SizeOfValue(value); } \
-  void Marshaller::Encode(std::shared_ptr<ByteStream> stream, const Value& value,   \
-                          std::shared_ptr<ConnectionHandler> handler,               \
-                          std::shared_ptr<InterfaceBrokers> brokers) {              \
-    detail::EncodeValue(detail::WireContext{stream, handler, brokers}, value);      \
-  }                                                                                 \
-  Value Marshaller::Decode(std::shared_ptr<ByteStream> stream,                      \
-                           std::shared_ptr<ConnectionHandler> handler,              \
-                           std::shared_ptr<InterfaceBrokers> brokers) {             \
-    Value value;                                                                    \
-    detail::DecodeInto(detail::WireContext{stream, handler, brokers}, value);       \
-    return value;                                                                   \
+// The entry points. A moved-from record handed in is reported and sized and written as a
+// default record. Encode measures the whole value first, so that a value the wire cannot carry is
+// refused before its first byte is written.
+#define JOBSPECI_DEFINE_MARSHALLER(Marshaller, Value)                                 \
+  int Marshaller::SizeOf(const Value& value) {                                        \
+    constexpr const char* kSizeOf = "zarn::iface::jobspeci::" #Marshaller "::SizeOf"; \
+    detail::ReportMovedFromRecords(value, kSizeOf);                                   \
+    return detail::SizeAsInt(detail::SizeOfValue(value), kSizeOf);                    \
+  }                                                                                   \
+  void Marshaller::Encode(std::shared_ptr<ByteStream> stream, const Value& value,     \
+                          std::shared_ptr<ConnectionHandler> handler,                 \
+                          std::shared_ptr<InterfaceBrokers> brokers) {                \
+    constexpr const char* kEncode = "zarn::iface::jobspeci::" #Marshaller "::Encode"; \
+    detail::RequireStream(stream, kEncode);                                           \
+    detail::ReportMovedFromRecords(value, kEncode);                                   \
+    detail::SizeAsInt(detail::SizeOfValue(value), kEncode);                           \
+    detail::EncodeValue(detail::WireContext{stream, handler, brokers}, value);        \
+  }                                                                                   \
+  Value Marshaller::Decode(std::shared_ptr<ByteStream> stream,                        \
+                           std::shared_ptr<ConnectionHandler> handler,                \
+                           std::shared_ptr<InterfaceBrokers> brokers) {               \
+    detail::RequireStream(stream, "zarn::iface::jobspeci::" #Marshaller "::Decode");  \
+    Value value;                                                                      \
+    detail::DecodeInto(detail::WireContext{stream, handler, brokers}, value);         \
+    return value;                                                                     \
   }
 JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DEFINE_MARSHALLER)
 #undef JOBSPECI_DEFINE_MARSHALLER
