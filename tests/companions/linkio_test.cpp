@@ -125,6 +125,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortReadTest,
                                            ShortReadCase{5, 2, 0xFFFFFFFFu},
                                            ShortReadCase{8, 3, 0x80000000u}));
 
+struct ShortReadMessageCase {
+  std::size_t size;
+  std::size_t consumed;
+  std::uint32_t asked;
+  const char* message;
+};
+
+void PrintTo(const ShortReadMessageCase& c, std::ostream* os) { *os << c.message; }
+
+class ShortReadMessageTest : public ::testing::TestWithParam<ShortReadMessageCase> {};
+
+// "byte" and "remains" for a count of one, "bytes" and "remain" for any other; the count that
+// remains is of the bytes not read yet.
+TEST_P(ShortReadMessageTest, WordsAgreeWithTheCounts) {
+  const ShortReadMessageCase& c = GetParam();
+  linkio::ByteStream stream(Bytes(c.size));
+  if (c.consumed > 0) stream.Read(static_cast<std::uint32_t>(c.consumed));
+  try {
+    stream.Read(c.asked);
+    FAIL() << "no StreamError";
+  } catch (const linkio::StreamError& error) {
+    EXPECT_STREQ(error.what(), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortReadMessageTest,
+    ::testing::Values(
+        ShortReadMessageCase{0, 0, 1, "ByteStream::Read: asked for 1 byte, 0 remain"},
+        ShortReadMessageCase{1, 0, 2, "ByteStream::Read: asked for 2 bytes, 1 remains"},
+        ShortReadMessageCase{5, 4, 4, "ByteStream::Read: asked for 4 bytes, 1 remains"},
+        ShortReadMessageCase{3, 0, 4, "ByteStream::Read: asked for 4 bytes, 3 remain"},
+        ShortReadMessageCase{6, 6, 4, "ByteStream::Read: asked for 4 bytes, 0 remain"},
+        ShortReadMessageCase{2, 0, 0xFFFFFFFFu,
+                             "ByteStream::Read: asked for 4294967295 bytes, 2 remain"}));
+
 TEST(ByteStreamTest, StreamErrorIsARuntimeError) {
   linkio::ByteStream stream;
   EXPECT_THROW(stream.Read(1), std::runtime_error);

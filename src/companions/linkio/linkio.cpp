@@ -15,6 +15,13 @@ std::uint32_t LoadLittleEndian32(const std::uint8_t* in) {
   return value;
 }
 
+// The words agree with the counts: "asked for 1 byte, 0 remain", "asked for 2 bytes, 1 remains".
+std::string ShortReadMessage(std::uint32_t asked, std::size_t remaining) {
+  return "ByteStream::Read: asked for " + std::to_string(asked) +
+         (asked == 1 ? " byte, " : " bytes, ") + std::to_string(remaining) +
+         (remaining == 1 ? " remains" : " remain");
+}
+
 }  // namespace
 
 ByteStream::ByteStream() = default;
@@ -33,8 +40,7 @@ void ByteStream::Write(const void* data, std::uint32_t count) {
 
 const std::uint8_t* ByteStream::Read(std::uint32_t count) {
   if (count > Remaining()) {
-    throw StreamError("ByteStream::Read: asked for " + std::to_string(count) + " bytes, " +
-                      std::to_string(Remaining()) + " remain");
+    throw StreamError(ShortReadMessage(count, Remaining()));
   }
   const std::uint8_t* first = bytes_.data() + position_;
   position_ += count;
