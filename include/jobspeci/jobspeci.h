@@ -10,6 +10,7 @@
 //   to_string.h        ToString of any value with a stream operator
 //   brokers.h          the broker object of the marshallers
 //   marshallers.h      the wire form of records and sequences
+//   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
 //
 //   TicketSettings ticket;
 //   ticket.setJobName("annual-report");
@@ -34,5 +35,6 @@
 #include "jobspeci/to_string.h"
 #include "jobspeci/tray_configuration.h"
 #include "jobspeci/uncategorized_settings.h"
+#include "jobspeci/version.h"
 
 #endif  // JOBSPECI_JOBSPECI_H

@@ -1,4 +1,5 @@
-# cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=... -P this file
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=... -DVERSION=...
+#   -P this file
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 
@@ -10,6 +11,14 @@ function(run)
   set(last_output "${out}" PARENT_SCOPE)
 endfunction()
 
+# The consumer prints the version of the headers it was compiled with first.
+function(expect_version output)
+  string(REPLACE "." "\\." version_pattern "${VERSION}")
+  if(NOT output MATCHES "^jobspeci ${version_pattern} ")
+    message(FATAL_ERROR "the consumer does not report version ${VERSION}: ${output}")
+  endif()
+endfunction()
+
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # The CMake package.
@@ -17,6 +26,7 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
+expect_version("${last_output}")
 message(STATUS "CMake package consumer: ${last_output}")
 
 # The pkg-config file.
@@ -26,6 +36,11 @@ if(PKG_CONFIG)
   list(GET pc_files 0 pc_file)
   get_filename_component(pc_dir ${pc_file} DIRECTORY)
   set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+  run(${PKG_CONFIG} --modversion jobspeci)
+  string(STRIP "${last_output}" pc_version)
+  if(NOT pc_version STREQUAL VERSION)
+    message(FATAL_ERROR "pkg-config reports version ${pc_version}, not ${VERSION}")
+  endif()
   run(${PKG_CONFIG} --cflags --libs jobspeci)
   string(STRIP "${last_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
@@ -34,5 +49,6 @@ if(PKG_CONFIG)
   run(${CXX} -std=c++17 ${CONSUMER_DIR}/main.cpp ${flags} -Wl,-rpath,${libdir}
       -o ${WORK_DIR}/pkg-config-consumer)
   run(${WORK_DIR}/pkg-config-consumer)
+  expect_version("${last_output}")
   message(STATUS "pkg-config consumer: ${last_output}")
 endif()
