@@ -51,6 +51,8 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDE
   set(JOBSPECI_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH pc_up "/root/${pc_dir}" "/root")
+  # Without its trailing slash, so that ${prefix}/lib is not "../..//lib" in a run path.
+  string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
   set(JOBSPECI_PC_PREFIX "\${pcfiledir}/${pc_up}")
 endif()
 foreach(kind LIBDIR INCLUDEDIR)

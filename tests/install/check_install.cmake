@@ -44,8 +44,9 @@ if(PKG_CONFIG)
   run(${PKG_CONFIG} --cflags --libs jobspeci)
   string(STRIP "${last_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
-  string(REGEX MATCH "-L[^ ]+" libdir_flag "${last_output}")
-  string(SUBSTRING "${libdir_flag}" 2 -1 libdir)
+  # The libraries are shared and outside the loader's path: the README's run path.
+  run(${PKG_CONFIG} --variable=libdir jobspeci)
+  string(STRIP "${last_output}" libdir)
   run(${CXX} -std=c++17 ${CONSUMER_DIR}/main.cpp ${flags} -Wl,-rpath,${libdir}
       -o ${WORK_DIR}/pkg-config-consumer)
   run(${WORK_DIR}/pkg-config-consumer)
