@@ -3,8 +3,13 @@
 // A record is a small handle that owns an implementation object holding its fields. Copies are
 // deep, always: a copy clones the implementation object and everything inside it, nested records
 // and sequence elements included, so no two records ever share state. Moves hand the
-// implementation object over and leave the source empty; an empty record may only be destroyed,
-// copied, moved or assigned to.
+// implementation object over and leave the source empty. An empty (moved-from) record can be
+// destroyed, copied (the copy is empty too), moved and assigned to as usual; any other use of it
+// is a mistake that the library reports once through the diagnostics log ("Moved-from
+// MediaSettings used by zarn::iface::jobspeci::MediaSettings::getMediaWeight; ...") and then
+// answers as a default record would. A set or clear on it gives it a default object of its own
+// first, and a moved-from record handed to a setter or an all-fields constructor, alone or in a
+// sequence, is stored as a default record.
 //
 // Each record's fields are written once, as a table of rows
 //
@@ -52,6 +57,17 @@
 //
 // Threads: const operations on one record are safe from many threads at once; distinct records
 // are independent; a record that is being changed needs the caller's lock.
+//
+// To add a field: add its row to the record's table, in its header, at its place in the declared
+// order (the place is its place on the wire, so peers must change with it), and add the same
+// field to tests/records/field_list.txt, which field_list_test holds every table against. Then
+// build and run the tests: the golden texts of the text tests and the wire tests tell what else
+// changes (lengths, bytes), and the fuzz corpora are written anew with jobspeci_fuzz_seed_maker.
+//
+// To add an enumerator: append it to the end of its row in enumerations.def (its position is its
+// value on the wire, so never insert one in the middle), and add its line to
+// tests/enums/catalogue.txt, which the enumeration tests hold the rows against. A new record or
+// sequence is a row of record_list.h.
 #ifndef JOBSPECI_RECORD_PATTERN_H
 #define JOBSPECI_RECORD_PATTERN_H
 
