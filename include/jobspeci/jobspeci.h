@@ -8,6 +8,7 @@
 //                      the six records and their field tables
 //   record_list.h      the six records and two sequences, listed once for code that serves all
 //   to_string.h        ToString of any value with a stream operator
+//   compact_text.h     ToCompactString: the text of the assigned fields only
 //   brokers.h          the broker object of the marshallers
 //   marshallers.h      the wire form of records and sequences
 //   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
@@ -24,6 +25,7 @@
 #define JOBSPECI_JOBSPECI_H
 
 #include "jobspeci/brokers.h"
+#include "jobspeci/compact_text.h"
 #include "jobspeci/enumerations.h"
 #include "jobspeci/finishing_settings.h"
 #include "jobspeci/marshallers.h"

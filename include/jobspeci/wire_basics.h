@@ -26,6 +26,14 @@ constexpr std::array<std::uint8_t, 4> LittleEndian32(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
+// Stores the four bytes of `value`, least significant first, at `out`.
+inline void StoreLittleEndian32(std::uint32_t value, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(value);
+  out[1] = static_cast<std::uint8_t>(value >> 8);
+  out[2] = static_cast<std::uint8_t>(value >> 16);
+  out[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
 // The signed 32-bit value of four bytes, least significant first.
 constexpr std::int32_t FromLittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::int32_t>(

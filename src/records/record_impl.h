@@ -29,8 +29,10 @@ namespace zarn::iface::jobspeci::detail {
 template <auto Member>
 struct Field {
   static constexpr auto member = Member;
-  std::string_view name;  // as the text writes it
-  bool secret;            // the text masks the value
+  std::string_view name;        // as the text writes it
+  bool secret;                  // the text masks the value
+  std::string_view label;       // "; name=", what the text writes before the value
+  std::string_view unassigned;  // "; name='none'", what the text writes for no value
 };
 
 template <class Impl>
@@ -174,8 +176,11 @@ std::shared_ptr<Impl> CloneImpl(const Impl& source) {
 
 #define JOBSPECI_IMPL_MEMBER(kind, name, Stem, T) \
   detail::FieldStorage<detail::FieldKind::kind, T> name{};
-#define JOBSPECI_FIELD_ROW(kind, name, Stem, T) \
-  , detail::Field<&Self::name> { #name, detail::FieldKind::kind == detail::FieldKind::Secret }
+#define JOBSPECI_FIELD_ROW(kind, name, Stem, T)                                  \
+  , detail::Field<&Self::name> {                                                 \
+#name, detail::FieldKind::kind == detail::FieldKind::Secret, "; " #name "=", \
+        "; " #name "='none'"                                                     \
+  }
 
 #define JOBSPECI_DEFINE_IMPL(Record, FIELDS)                              \
   class Record##Impl {                                                    \

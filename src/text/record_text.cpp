@@ -1,13 +1,24 @@
 // The one-line text of the records and sequences: the record's name, then "; name=value" for
 // every field in declared order, "; name='none'" for an unassigned one. Nested records follow
-// inline, sequences in brackets. One walk, written once for all six records, that reads every
-// value where it lies.
+// inline, sequences in brackets. The compact text leaves the unassigned optional fields out and
+// is otherwise the same. One walk, written once for all six records, that reads every value
+// where it lies and appends it to one string: numbers with std::to_chars, enumerations from
+// their name tables, and a string stream only for the sibling libraries' values, whose text
+// their own stream operators write.
+#include "jobspeci/compact_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "enums/enumeration_names.h"
 #include "records/record_impl.h"
 
 namespace zarn::iface::jobspeci {
@@ -17,92 +28,171 @@ namespace {
 // What an assigned secret field shows in place of its value: the same for every value.
 constexpr std::string_view kSecretMask = "****";
 
-template <class Impl>
-void WriteFields(std::ostream& os, const Impl& impl);
+// Whether T is one of this library's enumerations, whose names the walk writes itself.
+template <class T, class = void>
+inline constexpr bool kHasNames = false;
+template <class T>
+inline constexpr bool kHasNames<T, std::void_t<decltype(EnumerationNames<T>::kNames)>> = true;
 
-// "[", the elements separated by ", ", "]".
-template <class Element, class WriteElement>
-std::ostream& WriteSequence(std::ostream& os, const std::vector<Element>& sequence,
-                            WriteElement write_element) {
-  os << "[";
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    if (i != 0) os << ", ";
-    write_element(sequence[i]);
+// Appends to one string through a pointer of its own, growing the string in large steps, so that
+// a piece of text costs a copy and no call into the string.
+class TextWriter {
+ public:
+  TextWriter(std::string& out, bool compact) : out_(out), compact_(compact) {}
+  ~TextWriter() { out_.resize(static_cast<std::size_t>(next_ - out_.data())); }
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  template <class Impl>
+  void Fields(const Impl& impl) {
+    Put(FieldTable<Impl>::kRecordName);
+    ForEachField<Impl>([&](const auto& field) {
+      Field(field, impl.*field.member);
+      return true;
+    });
   }
-  return os << "]";
-}
+
+  // "[", the elements separated by ", ", "]".
+  template <class Element>
+  void Sequence(const std::vector<Element>& sequence) {
+    Put("[");
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+      if (i != 0) Put(", ");
+      Value(sequence[i]);
+    }
+    Put("]");
+  }
+
+ private:
+  template <class Row, class T>
+  void Field(const Row& row, const std::optional<T>& field) {
+    if (!field) {
+      if (!compact_) Put(row.unassigned);
+      return;
+    }
+    Put(row.label);
+    if (row.secret) {
+      Put(kSecretMask);
+    } else {
+      Value(*field);
+    }
+  }
+
+  template <class Row, class T>
+  void Field(const Row& row, const T& field) {
+    Put(row.label);
+    Value(field);
+  }
+
+  template <class T>
+  void Value(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      Put(value ? "1" : "0");
+    } else if constexpr (std::is_same_v<T, int>) {
+      Room(11);
+      next_ = std::to_chars(next_, next_ + 11, value).ptr;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      Put(value);
+    } else if constexpr (kIsRecord<T>) {
+      Fields(ImplOf(value));
+    } else if constexpr (kIsSequence<T>) {
+      Sequence(value);
+    } else if constexpr (kHasNames<T>) {
+      // This library's enumerations, as their stream operator writes them.
+      using Names = EnumerationNames<T>;
+      const auto index = static_cast<std::int32_t>(value);
+      if (index >= 0 && static_cast<std::size_t>(index) < Names::kNames.size()) {
+        Put(Names::kNames[static_cast<std::size_t>(index)]);
+      } else {
+        Put(Names::kUnknown);
+      }
+    } else {
+      // A colorprefs enumeration or PageNumberSettings, through its own stream operator, on a
+      // stream of the walk's own that passes a failed allocation on.
+      if (!sibling_) {
+        sibling_.emplace();
+        sibling_->exceptions(std::ios::badbit);
+      } else {
+        sibling_->str(std::string());
+      }
+      *sibling_ << value;
+      Put(sibling_->str());
+    }
+  }
+
+  void Put(std::string_view piece) {
+    Room(piece.size());
+    std::memcpy(next_, piece.data(), piece.size());
+    next_ += piece.size();
+  }
+
+  void Room(std::size_t count) {
+    if (static_cast<std::size_t>(end_ - next_) < count) Grow(count);
+  }
+
+  [[gnu::noinline]] void Grow(std::size_t count) {
+    const std::size_t used = static_cast<std::size_t>(next_ - out_.data());
+    out_.resize(std::max({2 * out_.size(), used + count, std::size_t{1024}}));
+    next_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
+  std::string& out_;
+  const bool compact_;
+  char* next_ = out_.data();
+  char* end_ = out_.data();
+  std::optional<std::ostringstream> sibling_;
+};
 
 template <class T>
-void WriteValue(std::ostream& os, const T& value) {
-  if constexpr (kIsRecord<T>) {
-    WriteFields(os, ImplOf(value));
-  } else if constexpr (kIsSequence<T>) {
-    WriteSequence(os, value, [&](const auto& element) { WriteValue(os, element); });
-  } else {
-    // Numbers, truth values as digits, enumerations by name, the sibling libraries' values
-    // through their own operators, and texts byte for byte.
-    os << value;
+std::string Text(const T& value, bool compact) {
+  std::string text;
+  {
+    TextWriter writer(text, compact);
+    if constexpr (kIsSequence<T>) {
+      writer.Sequence(value);
+    } else {
+      writer.Fields(value);
+    }
   }
-}
-
-template <class T>
-void WriteField(std::ostream& os, const std::optional<T>& field, bool secret) {
-  if (!field) {
-    os << "'none'";
-  } else if (secret) {
-    os << kSecretMask;
-  } else {
-    WriteValue(os, *field);
-  }
-}
-
-template <class T>
-void WriteField(std::ostream& os, const T& field, bool /*secret*/) {
-  WriteValue(os, field);
-}
-
-template <class Impl>
-void WriteFields(std::ostream& os, const Impl& impl) {
-  os << FieldTable<Impl>::kRecordName;
-  ForEachField<Impl>([&](const auto& field) {
-    os << "; " << field.name << '=';
-    WriteField(os, impl.*field.member, field.secret);
-    return true;
-  });
-}
-
-// A string stream that runs out of memory would stop writing and keep quiet; this one passes the
-// failure on, so a text cut short never passes for a whole one.
-template <class Impl>
-std::string Text(const Impl& impl) {
-  std::ostringstream os;
-  os.exceptions(std::ios::badbit);
-  WriteFields(os, impl);
-  return os.str();
+  return text;
 }
 
 }  // namespace
 }  // namespace detail
 
 // A record goes into the caller's stream as one string, so a field width pads it as a whole.
-#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                     \
-  std::string Record::toString() const {                                                         \
-    return detail::Text(detail::ImplFor(*this, "zarn::iface::jobspeci::" #Record "::toString")); \
-  }                                                                                              \
-  std::ostream& operator<<(std::ostream& os, const Record& record) {                             \
-    return os << record.toString();                                                              \
+#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                    \
+  std::string Record::toString() const {                                                        \
+    return detail::Text(detail::ImplFor(*this, "zarn::iface::jobspeci::" #Record "::toString"), \
+                        false);                                                                 \
+  }                                                                                             \
+  std::ostream& operator<<(std::ostream& os, const Record& record) {                            \
+    return os << record.toString();                                                             \
+  }                                                                                             \
+  std::string ToCompactString(const Record& record) {                                           \
+    return detail::Text(                                                                        \
+        detail::ImplFor(record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"), true);  \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_TEXT)
 #undef JOBSPECI_DEFINE_TEXT
 
 // Into the caller's stream, each element goes through the record's stream operator, so the
 // caller's formatting settings reach no value inside it.
-std::ostream& operator<<(std::ostream& os, const std::vector<PageRangeSettings>& sequence) {
-  return detail::WriteSequence(os, sequence, [&](const auto& element) { os << element; });
-}
-
-std::ostream& operator<<(std::ostream& os, const std::vector<TrayConfiguration>& sequence) {
-  return detail::WriteSequence(os, sequence, [&](const auto& element) { os << element; });
-}
+#define JOBSPECI_DEFINE_SEQUENCE_TEXT(List, Element)                                               \
+  std::ostream& operator<<(std::ostream& os, const std::vector<Element>& sequence) {               \
+    os << "[";                                                                                     \
+    for (std::size_t i = 0; i < sequence.size(); ++i) {                                            \
+      if (i != 0) os << ", ";                                                                      \
+      os << sequence[i];                                                                           \
+    }                                                                                              \
+    return os << "]";                                                                              \
+  }                                                                                                \
+  std::string ToCompactString(const std::vector<Element>& sequence) {                              \
+    detail::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToCompactString(" #List ")"); \
+    return detail::Text(sequence, true);                                                           \
+  }
+JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DEFINE_SEQUENCE_TEXT)
+#undef JOBSPECI_DEFINE_SEQUENCE_TEXT
 
 }  // namespace zarn::iface::jobspeci

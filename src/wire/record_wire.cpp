@@ -1,15 +1,24 @@
 // The wire form of the records and sequences: one walk over the fields in declared order,
 // written once for all six records, for each of SizeOf, Encode and Decode.
 //
-// Values are read where they lie and decoded where they go; the stream, handler and brokers
-// pointers travel down by reference, and only the outside components' marshallers, whose
-// interfaces take them by value, receive copies.
+// The walks touch the stream in blocks, not per value. bool, int, text, enumeration values,
+// presence bytes and sequence counts are sized, written and read in place, in the byte forms
+// that linkio fixes (wire_basics.h); Encode gathers them in a buffer of its own and hands the
+// stream whole blocks, and Decode reads them through a cursor over what the stream holds. The
+// sibling libraries' marshallers (colorprefs, pagemarks) read and write the stream themselves:
+// Encode flushes its buffer before each of their calls, and Decode hands the stream its
+// position first and takes it back after. The bytes are exactly those of one Write or Read per
+// value.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "colorprefs/colorprefs.h"
@@ -20,8 +29,6 @@
 namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
-
-namespace linkio = proglibs::linkio;
 
 // The marshaller of each colorprefs enumeration.
 template <class T>
@@ -43,6 +50,20 @@ inline constexpr bool kIsColorprefs = false;
 template <class T>
 inline constexpr bool kIsColorprefs<T, std::void_t<typename ColorprefsMarshaller<T>::type>> = true;
 
+// Values whose byte form a sibling library owns; only its own marshaller reads or writes them.
+template <class T>
+inline constexpr bool kIsSiblingValue =
+    kIsColorprefs<T> || std::is_same_v<T, pagemarks::PageNumberSettings>;
+
+// Values of one byte (bool) or four (int, this library's enumerations), in place.
+template <class T>
+inline constexpr std::size_t kFixedWidth = std::is_same_v<T, bool>                  ? 1
+                                           : std::is_same_v<T, int>                 ? 4
+                                           : std::is_enum_v<T> && !kIsColorprefs<T> ? 4
+                                                                                    : 0;
+
+// --- SizeOf -------------------------------------------------------------------------------------
+
 // Sizes add up in 64 bits and are checked against what the wire can say once, at the end, so no
 // sum wraps. The check also covers a text whose length does not fit in its four-byte length:
 // such a text alone takes more than an int can count.
@@ -60,135 +81,40 @@ int SizeAsInt(Size size, const char* operation) {
   return static_cast<int>(size);
 }
 
-// linkio's text form, a four-byte length and the bytes, measured and written in place:
-// StringMarshaller takes its text by value and would copy every text field. Decoding goes
-// through StringMarshaller, whose result is moved into place.
-Size TextSize(const std::string& text) { return 4 + static_cast<Size>(text.size()); }
-
-void WriteText(ByteStream& stream, const std::string& text) {
-  WriteInt32(stream, static_cast<std::int32_t>(text.size()));
-  stream.Write(text.data(), static_cast<std::uint32_t>(text.size()));
-}
-
-// What one Encode or Decode call hands to every value it writes or reads.
-struct WireContext {
-  const std::shared_ptr<ByteStream>& stream;
-  const std::shared_ptr<ConnectionHandler>& handler;
-  const std::shared_ptr<InterfaceBrokers>& brokers;
-};
-
-// pagemarks takes its own broker type: the base of the same object, sharing ownership.
-std::shared_ptr<pagemarks::InterfaceBrokers> PagemarksBrokers(const WireContext& context) {
-  return context.brokers;
-}
-
 template <class Impl>
 Size SizeOfFields(const Impl& impl);
-template <class Impl>
-void EncodeFields(const WireContext& context, const Impl& impl);
-template <class Impl>
-void DecodeFields(const WireContext& context, Impl& impl);
 
 template <class T>
 Size SizeOfValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
-    return linkio::BoolMarshaller::SizeOf(value);
-  } else if constexpr (std::is_same_v<T, int>) {
-    return linkio::IntMarshaller::SizeOf(value);
+  if constexpr (kFixedWidth<T> != 0) {
+    return kFixedWidth<T>;
   } else if constexpr (std::is_same_v<T, std::string>) {
-    return TextSize(value);
+    return 4 + static_cast<Size>(value.size());
   } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
     return pagemarks::PageNumberSettingsMarshaller::SizeOf(value);
   } else if constexpr (kIsColorprefs<T>) {
     return ColorprefsMarshaller<T>::type::SizeOf(value);
   } else if constexpr (kIsRecord<T>) {
     return SizeOfFields(ImplOf(value));
-  } else if constexpr (kIsSequence<T>) {
+  } else {
+    static_assert(kIsSequence<T>);
     Size size = 4;
     for (const auto& element : value) size += SizeOfValue(element);
     return size;
-  } else {
-    return EnumerationMarshaller<T>::SizeOf(value);
-  }
-}
-
-template <class T>
-void EncodeValue(const WireContext& context, const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
-    linkio::BoolMarshaller::Encode(context.stream, value, context.handler);
-  } else if constexpr (std::is_same_v<T, int>) {
-    linkio::IntMarshaller::Encode(context.stream, value, context.handler);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    WriteText(*context.stream, value);
-  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-    pagemarks::PageNumberSettingsMarshaller::Encode(context.stream, value, context.handler,
-                                                    PagemarksBrokers(context));
-  } else if constexpr (kIsColorprefs<T>) {
-    ColorprefsMarshaller<T>::type::Encode(context.stream, value, context.handler);
-  } else if constexpr (kIsRecord<T>) {
-    EncodeFields(context, ImplOf(value));
-  } else if constexpr (kIsSequence<T>) {
-    WriteInt32(*context.stream, static_cast<std::int32_t>(value.size()));
-    for (const auto& element : value) EncodeValue(context, element);
-  } else {
-    // This library's enumerations: the bytes of EnumerationMarshaller, without its copies.
-    WriteInt32(*context.stream, static_cast<std::int32_t>(value));
-  }
-}
-
-// Decodes into `value`, which holds the default of its type.
-template <class T>
-void DecodeInto(const WireContext& context, T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
-    value = linkio::BoolMarshaller::Decode(context.stream, context.handler);
-  } else if constexpr (std::is_same_v<T, int>) {
-    value = linkio::IntMarshaller::Decode(context.stream, context.handler);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    value = linkio::StringMarshaller::Decode(context.stream, context.handler);
-  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-    value = pagemarks::PageNumberSettingsMarshaller::Decode(context.stream, context.handler,
-                                                            PagemarksBrokers(context));
-  } else if constexpr (kIsColorprefs<T>) {
-    value = ColorprefsMarshaller<T>::type::Decode(context.stream, context.handler);
-  } else if constexpr (kIsRecord<T>) {
-    DecodeFields(context, ImplOf(value));
-  } else if constexpr (kIsSequence<T>) {
-    // No room is reserved for the announced count: a count larger than the input fails at the
-    // stream, one element at a time, not at an allocation. A negative count reads as empty.
-    const std::int32_t count = ReadInt32(*context.stream);
-    for (std::int32_t i = 0; i < count; ++i) DecodeInto(context, value.emplace_back());
-  } else {
-    value = static_cast<T>(ReadInt32(*context.stream));
   }
 }
 
 template <class T>
 Size SizeOfField(const std::optional<T>& field) {
-  return 1 + (field ? SizeOfValue(*field) : 0);
+  if constexpr (kFixedWidth<T> != 0) {
+    return 1 + (field.has_value() ? Size{kFixedWidth<T>} : 0);
+  } else {
+    return 1 + (field ? SizeOfValue(*field) : 0);
+  }
 }
 template <class T>
 Size SizeOfField(const T& field) {
   return SizeOfValue(field);
-}
-
-template <class T>
-void EncodeField(const WireContext& context, const std::optional<T>& field) {
-  const std::uint8_t presence = field ? 0x01 : 0x00;
-  context.stream->Write(&presence, 1);
-  if (field) EncodeValue(context, *field);
-}
-template <class T>
-void EncodeField(const WireContext& context, const T& field) {
-  EncodeValue(context, field);
-}
-
-template <class T>
-void DecodeField(const WireContext& context, std::optional<T>& field) {
-  if (*context.stream->Read(1) != 0x00) DecodeInto(context, field.emplace());
-}
-template <class T>
-void DecodeField(const WireContext& context, T& field) {
-  DecodeInto(context, field);
 }
 
 template <class Impl>
@@ -201,20 +127,331 @@ Size SizeOfFields(const Impl& impl) {
   return size;
 }
 
+// --- Encode -------------------------------------------------------------------------------------
+
+// Gathers the bytes of one Encode call and hands them to the stream in blocks. The walk keeps
+// the write position in a local and passes it along, so that it stays in a register; every
+// function that writes takes the position and returns the new one.
+class Encoder {
+ public:
+  Encoder(const std::shared_ptr<ByteStream>& stream,
+          const std::shared_ptr<ConnectionHandler>& handler,
+          const std::shared_ptr<InterfaceBrokers>& brokers)
+      : stream_(stream), handler_(handler), brokers_(brokers) {}
+
+  std::uint8_t* Start() { return buffer_; }
+
+  // Room for `count` more bytes at `position`, which may mean handing the stream what is
+  // gathered so far. `count` is at most kRoom.
+  std::uint8_t* Room(std::uint8_t* position, std::size_t count) {
+    return static_cast<std::size_t>(buffer_ + kRoom - position) >= count ? position
+                                                                         : Flush(position);
+  }
+
+  // Hands the stream every byte gathered so far; before a sibling library writes, and at the end.
+  std::uint8_t* Flush(std::uint8_t* position) {
+    if (position != buffer_)
+      stream_->Write(buffer_, static_cast<std::uint32_t>(position - buffer_));
+    return buffer_;
+  }
+
+  // A text's bytes: gathered when they fit, handed to the stream directly when they are long.
+  std::uint8_t* Bytes(std::uint8_t* position, const char* bytes, std::size_t count) {
+    if (count > kRoom / 2) {
+      position = Flush(position);
+      stream_->Write(bytes, static_cast<std::uint32_t>(count));
+      return position;
+    }
+    position = Room(position, count);
+    std::memcpy(position, bytes, count);
+    return position + count;
+  }
+
+  template <class T>
+  std::uint8_t* Sibling(std::uint8_t* position, const T& value) {
+    position = Flush(position);
+    if constexpr (kIsColorprefs<T>) {
+      ColorprefsMarshaller<T>::type::Encode(stream_, value, handler_);
+    } else {
+      // pagemarks takes its own broker type: the base of the same object, sharing ownership.
+      pagemarks::PageNumberSettingsMarshaller::Encode(
+          stream_, value, handler_, std::shared_ptr<pagemarks::InterfaceBrokers>(brokers_));
+    }
+    return position;
+  }
+
+  // The largest fixed part written at once: a presence byte and four bytes.
+  static constexpr std::size_t kRoom = 4096;
+
+ private:
+  const std::shared_ptr<ByteStream>& stream_;
+  const std::shared_ptr<ConnectionHandler>& handler_;
+  const std::shared_ptr<InterfaceBrokers>& brokers_;
+  std::uint8_t buffer_[kRoom];
+};
+
 template <class Impl>
-void EncodeFields(const WireContext& context, const Impl& impl) {
-  ForEachField<Impl>([&](const auto& field) {
-    EncodeField(context, impl.*field.member);
-    return true;
-  });
+std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* position);
+
+// A present value after its presence byte, or a required one.
+template <class T>
+std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* position) {
+  if constexpr (kFixedWidth<T> == 1) {
+    position = encoder.Room(position, 1);
+    *position = value ? 0x01 : 0x00;
+    return position + 1;
+  } else if constexpr (kFixedWidth<T> == 4) {
+    position = encoder.Room(position, 4);
+    StoreLittleEndian32(static_cast<std::uint32_t>(value), position);
+    return position + 4;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    position = encoder.Room(position, 4);
+    StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
+    return encoder.Bytes(position + 4, value.data(), value.size());
+  } else if constexpr (kIsSiblingValue<T>) {
+    return encoder.Sibling(position, value);
+  } else if constexpr (kIsRecord<T>) {
+    return EncodeFields(encoder, ImplOf(value), position);
+  } else {
+    static_assert(kIsSequence<T>);
+    position = encoder.Room(position, 4);
+    StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
+    position += 4;
+    for (const auto& element : value) position = EncodeValue(encoder, element, position);
+    return position;
+  }
+}
+
+template <class T>
+std::uint8_t* EncodeField(Encoder& encoder, const std::optional<T>& field, std::uint8_t* position) {
+  if constexpr (kFixedWidth<T> != 0) {
+    // The presence byte and the value are written whether or not the field holds one; only the
+    // position moves by what the wire holds.
+    position = encoder.Room(position, 1 + kFixedWidth<T>);
+    const bool present = field.has_value();
+    position[0] = present ? 0x01 : 0x00;
+    if constexpr (kFixedWidth<T> == 1) {
+      position[1] = field.value_or(false) ? 0x01 : 0x00;
+    } else {
+      StoreLittleEndian32(static_cast<std::uint32_t>(field.value_or(T())), position + 1);
+    }
+    return position + 1 + (present ? kFixedWidth<T> : 0);
+  } else {
+    position = encoder.Room(position, 1);
+    *position = field ? 0x01 : 0x00;
+    return field ? EncodeValue(encoder, *field, position + 1) : position + 1;
+  }
+}
+template <class T>
+std::uint8_t* EncodeField(Encoder& encoder, const T& field, std::uint8_t* position) {
+  return EncodeValue(encoder, field, position);
 }
 
 template <class Impl>
-void DecodeFields(const WireContext& context, Impl& impl) {
+std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* position) {
   ForEachField<Impl>([&](const auto& field) {
-    DecodeField(context, impl.*field.member);
+    position = EncodeField(encoder, impl.*field.member, position);
     return true;
   });
+  return position;
+}
+
+// --- Decode -------------------------------------------------------------------------------------
+
+// Reads one Decode call's bytes through a cursor over what the stream holds, and hands the
+// stream its position before a sibling library reads and at the end. Where the bytes run out,
+// the stream itself is asked for them, so that its StreamError, naming what was asked for and
+// what remains, reaches the caller with the stream just past the last value read whole.
+class Decoder {
+ public:
+  Decoder(const std::shared_ptr<ByteStream>& stream,
+          const std::shared_ptr<ConnectionHandler>& handler,
+          const std::shared_ptr<InterfaceBrokers>& brokers)
+      : stream_(stream), handler_(handler), brokers_(brokers) {}
+
+  // The cursor at the stream's read position.
+  const std::uint8_t* Start() {
+    const std::vector<std::uint8_t>& bytes = stream_->Bytes();
+    const std::size_t remaining = stream_->Remaining();
+    start_ = bytes.data() + (bytes.size() - remaining);
+    end_ = start_ + remaining;
+    return start_;
+  }
+
+  // Moves the stream's read position to the cursor.
+  void Hand(const std::uint8_t* position) {
+    if (position != start_) stream_->Read(static_cast<std::uint32_t>(position - start_));
+    start_ = position;
+  }
+
+  std::size_t Left(const std::uint8_t* position) const {
+    return static_cast<std::size_t>(end_ - position);
+  }
+
+  // `position`, once `count` bytes are known to follow it.
+  const std::uint8_t* Need(const std::uint8_t* position, std::size_t count) {
+    return Left(position) >= count ? position : Short(position, count);
+  }
+
+  template <class T>
+  const std::uint8_t* Sibling(const std::uint8_t* position, T& value) {
+    Hand(position);
+    if constexpr (kIsColorprefs<T>) {
+      value = ColorprefsMarshaller<T>::type::Decode(stream_, handler_);
+    } else {
+      value = pagemarks::PageNumberSettingsMarshaller::Decode(
+          stream_, handler_, std::shared_ptr<pagemarks::InterfaceBrokers>(brokers_));
+    }
+    return Start();
+  }
+
+ private:
+  [[gnu::noinline, gnu::cold]] const std::uint8_t* Short(const std::uint8_t* position,
+                                                         std::size_t count) {
+    Hand(position);
+    const std::uint8_t* bytes = stream_->Read(static_cast<std::uint32_t>(count));  // throws
+    // Reached only if the stream held more than it said: go on from what it handed out.
+    start_ = bytes + count;
+    end_ = start_ + stream_->Remaining();
+    return bytes;
+  }
+
+  const std::shared_ptr<ByteStream>& stream_;
+  const std::shared_ptr<ConnectionHandler>& handler_;
+  const std::shared_ptr<InterfaceBrokers>& brokers_;
+  const std::uint8_t* start_ = nullptr;  // where the stream's read position is
+  const std::uint8_t* end_ = nullptr;
+};
+
+// The fewest bytes a value of type T takes on the wire (a sibling library's value counts as
+// none); a sequence reserves room for no more elements than the bytes left can hold, whatever
+// count it announces.
+template <class T>
+constexpr std::size_t MinimumSize();
+
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+template <class Storage>
+constexpr std::size_t MinimumFieldSize() {
+  if constexpr (kIsOptional<Storage>) {
+    return 1;
+  } else {
+    return MinimumSize<Storage>();
+  }
+}
+
+template <class T>
+constexpr std::size_t MinimumSize() {
+  if constexpr (kFixedWidth<T> != 0) {
+    return kFixedWidth<T>;
+  } else if constexpr (std::is_same_v<T, std::string> || kIsSequence<T>) {
+    return 4;
+  } else if constexpr (kIsSiblingValue<T>) {
+    return 0;
+  } else {
+    using Impl = ImplType<T>;
+    return std::apply(
+        [](const auto&... field) {
+          return (
+              std::size_t{0} + ... +
+              MinimumFieldSize<std::remove_cv_t<
+                  std::remove_reference_t<decltype(std::declval<const Impl&>().*
+                                                   (std::decay_t<decltype(field)>::member))>>>());
+        },
+        FieldTable<Impl>::kFields);
+  }
+}
+
+template <class Impl>
+const std::uint8_t* DecodeFields(Decoder& decoder, Impl& impl, const std::uint8_t* position);
+
+// Decodes into `value`, which holds the default of its type.
+template <class T>
+const std::uint8_t* DecodeValue(Decoder& decoder, T& value, const std::uint8_t* position) {
+  if constexpr (kFixedWidth<T> == 1) {
+    position = decoder.Need(position, 1);
+    value = *position != 0x00;
+    return position + 1;
+  } else if constexpr (kFixedWidth<T> == 4) {
+    position = decoder.Need(position, 4);
+    value = static_cast<T>(FromLittleEndian32(position));
+    return position + 4;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    position = decoder.Need(position, 4);
+    const auto length = static_cast<std::uint32_t>(FromLittleEndian32(position));
+    // The length is held against what remains before anything is allocated.
+    position = decoder.Need(position + 4, length);
+    value.assign(reinterpret_cast<const char*>(position), length);
+    return position + length;
+  } else if constexpr (kIsSiblingValue<T>) {
+    return decoder.Sibling(position, value);
+  } else if constexpr (kIsRecord<T>) {
+    return DecodeFields(decoder, ImplOf(value), position);
+  } else {
+    static_assert(kIsSequence<T>);
+    using Element = typename T::value_type;
+    position = decoder.Need(position, 4);
+    const std::int32_t count = FromLittleEndian32(position);
+    position += 4;
+    // A negative count reads as empty. A count larger than the input fails at the stream, one
+    // element at a time; room is reserved only for what the remaining bytes can hold.
+    constexpr std::size_t kElementSize = MinimumSize<Element>();
+    static_assert(kElementSize > 0);
+    if (count > 0) {
+      value.reserve(
+          std::min(static_cast<std::size_t>(count), decoder.Left(position) / kElementSize));
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+      position = DecodeValue(decoder, value.emplace_back(), position);
+    }
+    return position;
+  }
+}
+
+template <class T>
+[[gnu::always_inline]] inline const std::uint8_t* DecodeField(Decoder& decoder,
+                                                              std::optional<T>& field,
+                                                              const std::uint8_t* position) {
+  if constexpr (kFixedWidth<T> != 0) {
+    // The presence byte and the value in one check of what remains.
+    if (decoder.Left(position) >= 1 + kFixedWidth<T>) {
+      if (*position == 0x00) return position + 1;
+      if constexpr (kFixedWidth<T> == 1) {
+        field = position[1] != 0x00;
+      } else {
+        field = static_cast<T>(FromLittleEndian32(position + 1));
+      }
+      return position + 1 + kFixedWidth<T>;
+    }
+  }
+  position = decoder.Need(position, 1);
+  if (*position == 0x00) return position + 1;
+  if constexpr (std::is_same_v<T, std::string>) {
+    // Built once from its bytes, not assigned into an empty text.
+    position = decoder.Need(position + 1, 4);
+    const auto length = static_cast<std::uint32_t>(FromLittleEndian32(position));
+    position = decoder.Need(position + 4, length);
+    field.emplace(reinterpret_cast<const char*>(position), length);
+    return position + length;
+  } else {
+    return DecodeValue(decoder, field.emplace(), position + 1);
+  }
+}
+template <class T>
+const std::uint8_t* DecodeField(Decoder& decoder, T& field, const std::uint8_t* position) {
+  return DecodeValue(decoder, field, position);
+}
+
+template <class Impl>
+const std::uint8_t* DecodeFields(Decoder& decoder, Impl& impl, const std::uint8_t* position) {
+  ForEachField<Impl>([&](const auto& field) {
+    position = DecodeField(decoder, impl.*field.member, position);
+    return true;
+  });
+  return position;
 }
 
 }  // namespace
@@ -236,14 +473,16 @@ void DecodeFields(const WireContext& context, Impl& impl) {
     detail::RequireStream(stream, kEncode);                                           \
     detail::ReportMovedFromRecords(value, kEncode);                                   \
     detail::SizeAsInt(detail::SizeOfValue(value), kEncode);                           \
-    detail::EncodeValue(detail::WireContext{stream, handler, brokers}, value);        \
+    detail::Encoder encoder(stream, handler, brokers);                                \
+    encoder.Flush(detail::EncodeValue(encoder, value, encoder.Start()));              \
   }                                                                                   \
   Value Marshaller::Decode(std::shared_ptr<ByteStream> stream,                        \
                            std::shared_ptr<ConnectionHandler> handler,                \
                            std::shared_ptr<InterfaceBrokers> brokers) {               \
     detail::RequireStream(stream, "zarn::iface::jobspeci::" #Marshaller "::Decode");  \
     Value value;                                                                      \
-    detail::DecodeInto(detail::WireContext{stream, handler, brokers}, value);         \
+    detail::Decoder decoder(stream, handler, brokers);                                \
+    decoder.Hand(detail::DecodeValue(decoder, value, decoder.Start()));               \
     return value;                                                                     \
   }
 JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DEFINE_MARSHALLER)
