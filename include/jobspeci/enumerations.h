@@ -9,6 +9,7 @@
 //   std::ostream& operator<<(std::ostream&, const E&)    the name, or "unknown E" without one
 //   std::string ToString(const E&)                       the same text (to_string.h)
 //   E FromString<E>(const std::string&)                  the enumerator of exactly that name
+//   std::optional<E> TryFromString<E>(std::string_view)  the same, or nothing without a report
 //   std::istream& operator>>(std::istringstream&, E&)    FromString of the stream's whole text
 //   EMarshaller                                          SizeOf, Encode, Decode: four bytes
 //
@@ -27,7 +28,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "jobspeci/jobspeci_export.h"
 #include "jobspeci/to_string.h"
@@ -43,6 +46,12 @@ namespace zarn::iface::jobspeci {
 // forty-nine enumerations only.
 template <class Enumeration>
 JOBSPECI_EXPORT Enumeration FromString(const std::string& text);
+
+// The enumerator whose name is exactly `text`, as FromString matches it; nothing, and no report,
+// for any other text. For input that may well name no enumerator (a user's, a file's):
+//   if (auto format = TryFromString<Format>(text)) use(*format);
+template <class Enumeration>
+JOBSPECI_EXPORT std::optional<Enumeration> TryFromString(std::string_view text);
 
 // The wire form of an enumeration value: the 32-bit value, least significant byte first, with
 // no tag or presence byte. Any value is written and read unchanged. The handler is not used and

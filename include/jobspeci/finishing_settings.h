@@ -57,4 +57,8 @@ JOBSPECI_DECLARE_RECORD(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 
+namespace std {
+JOBSPECI_DECLARE_RECORD_HASH(FinishingSettings)
+}  // namespace std
+
 #endif  // JOBSPECI_FINISHING_SETTINGS_H

@@ -9,6 +9,7 @@
 //   record_list.h      the six records and two sequences, listed once for code that serves all
 //   to_string.h        ToString of any value with a stream operator
 //   compact_text.h     ToCompactString: the text of the assigned fields only
+//   diff.h             Diff: the fields in which two records differ, by path
 //   brokers.h          the broker object of the marshallers
 //   marshallers.h      the wire form of records and sequences
 //   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
@@ -26,6 +27,7 @@
 
 #include "jobspeci/brokers.h"
 #include "jobspeci/compact_text.h"
+#include "jobspeci/diff.h"
 #include "jobspeci/enumerations.h"
 #include "jobspeci/finishing_settings.h"
 #include "jobspeci/marshallers.h"

@@ -50,4 +50,8 @@ JOBSPECI_DECLARE_RECORD(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 
+namespace std {
+JOBSPECI_DECLARE_RECORD_HASH(MediaSettings)
+}  // namespace std
+
 #endif  // JOBSPECI_MEDIA_SETTINGS_H

@@ -49,4 +49,8 @@ JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os,
 
 }  // namespace zarn::iface::jobspeci
 
+namespace std {
+JOBSPECI_DECLARE_RECORD_HASH(PageRangeSettings)
+}  // namespace std
+
 #endif  // JOBSPECI_PAGE_RANGE_SETTINGS_H

@@ -43,6 +43,8 @@
 //                                         unassigned field orders before any value, texts by
 //                                         unsigned bytes, sequences element by element
 //   == != < > <= >=                       through equals and lessThan only
+//   std::size_t hash() const              equal records hash alike; std::hash<R> calls it, so
+//                                         records can be keys of unordered containers
 //   std::string toString() const          "R; name=value; other='none'; ..." (also operator<<
 //                                         and ToString); marshallers.h has the wire form
 //
@@ -71,6 +73,8 @@
 #ifndef JOBSPECI_RECORD_PATTERN_H
 #define JOBSPECI_RECORD_PATTERN_H
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,6 +181,7 @@ class RecordHandle {
     Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));            \
     bool equals(const Record& other) const;                                         \
     bool lessThan(const Record& other) const;                                       \
+    std::size_t hash() const;                                                       \
     std::string toString() const;                                                   \
     FIELDS(JOBSPECI_DECLARE_ACCESSORS)                                              \
   };                                                                                \
@@ -187,5 +192,14 @@ class RecordHandle {
   inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }     \
   inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }     \
   JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Record& record);
+
+// The std::hash of a record, for unordered containers; used in namespace std after the record.
+#define JOBSPECI_DECLARE_RECORD_HASH(Record)                                      \
+  template <>                                                                     \
+  struct hash<::zarn::iface::jobspeci::Record> {                                  \
+    std::size_t operator()(const ::zarn::iface::jobspeci::Record& record) const { \
+      return record.hash();                                                       \
+    }                                                                             \
+  };
 
 #endif  // JOBSPECI_RECORD_PATTERN_H

@@ -57,4 +57,8 @@ JOBSPECI_DECLARE_RECORD(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
 
 }  // namespace zarn::iface::jobspeci
 
+namespace std {
+JOBSPECI_DECLARE_RECORD_HASH(TicketSettings)
+}  // namespace std
+
 #endif  // JOBSPECI_TICKET_SETTINGS_H

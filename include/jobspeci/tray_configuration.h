@@ -38,4 +38,8 @@ JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os,
 
 }  // namespace zarn::iface::jobspeci
 
+namespace std {
+JOBSPECI_DECLARE_RECORD_HASH(TrayConfiguration)
+}  // namespace std
+
 #endif  // JOBSPECI_TRAY_CONFIGURATION_H

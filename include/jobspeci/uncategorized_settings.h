@@ -150,4 +150,8 @@ JOBSPECI_DECLARE_RECORD(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_F
 
 }  // namespace zarn::iface::jobspeci
 
+namespace std {
+JOBSPECI_DECLARE_RECORD_HASH(UncategorizedSettings)
+}  // namespace std
+
 #endif  // JOBSPECI_UNCATEGORIZED_SETTINGS_H

@@ -1,5 +1,6 @@
 // The text of the enumerations: names out, names in, and the report of a text that names none.
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -24,12 +25,18 @@ std::ostream& WriteName(std::ostream& os, Enumeration value) {
 }  // namespace
 
 template <class Enumeration>
+std::optional<Enumeration> TryFromString(std::string_view text) {
+  using Names = detail::EnumerationNames<Enumeration>;
+  for (std::size_t value = 0; value < Names::kNames.size(); ++value) {
+    if (Names::kNames[value] == text) return static_cast<Enumeration>(value);
+  }
+  return std::nullopt;
+}
+
+template <class Enumeration>
 Enumeration FromString(const std::string& text) {
   using Names = detail::EnumerationNames<Enumeration>;
-  const std::string_view wanted(text);
-  for (std::size_t value = 0; value < Names::kNames.size(); ++value) {
-    if (Names::kNames[value] == wanted) return static_cast<Enumeration>(value);
-  }
+  if (const std::optional<Enumeration> value = TryFromString<Enumeration>(text)) return *value;
   diag_log("jobspeci_tostring", __LINE__, "zarn::iface::jobspeci::FromString",
            detail::kDiagnosticsComponent,
            diag_fatal(detail::kDiagnosticsSeverity, detail::kDiagnosticsCode, Names::kNotAName,
@@ -39,6 +46,7 @@ Enumeration FromString(const std::string& text) {
 
 #define JOBSPECI_ENUMERATION(Name, ...)                                                          \
   template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);                       \
+  template JOBSPECI_EXPORT std::optional<Name> TryFromString<Name>(std::string_view text);       \
   std::ostream& operator<<(std::ostream& os, const Name& value) { return WriteName(os, value); } \
   std::istream& operator>>(std::istringstream& is, Name& value) {                                \
     value = FromString<Name>(is.str());                                                          \

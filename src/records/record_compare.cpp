@@ -1,7 +1,11 @@
-// Equality and the total order of the records: one walk over the fields in declared order,
-// written once for all six, that stops at the first field that differs. Nothing is copied and
-// nothing is allocated: every value is compared where it lies.
+// Equality, the total order and the hash of the records: walks over the fields in declared
+// order, written once for all six; the comparisons stop at the first field that differs. Nothing
+// is copied and nothing is allocated: every value is compared or hashed where it lies.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "records/record_impl.h"
@@ -67,18 +71,71 @@ bool FieldsEqual(const Impl& a, const Impl& b) {
   return ForEachField<Impl>([&](const auto& field) { return a.*field.member == b.*field.member; });
 }
 
+// Hashes that agree with equality: equal values hash alike.
+std::size_t Mix(std::size_t seed, std::size_t value) {
+  return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2));
+}
+
+template <class Impl>
+std::size_t HashFields(const Impl& impl);
+
+template <class T>
+std::size_t Hash(const T& value) {
+  if constexpr (kIsRecord<T>) {
+    return HashFields(ImplOf(value));
+  } else if constexpr (std::is_enum_v<T>) {
+    return std::hash<std::int32_t>()(static_cast<std::int32_t>(value));
+  } else {
+    return std::hash<T>()(value);  // int and bool
+  }
+}
+
+std::size_t Hash(const std::string& text) { return std::hash<std::string_view>()(text); }
+
+// Its getters hand out copies: the flag and the first number cost nothing to copy, the prefix
+// would allocate, so it stays out. Equal values still hash alike.
+std::size_t Hash(const pagemarks::PageNumberSettings& value) {
+  return Mix(Hash(value.getEnabled()), Hash(value.getFirstNumber()));
+}
+
+template <class T>
+std::size_t Hash(const std::vector<T>& sequence) {
+  std::size_t seed = sequence.size();
+  for (const T& element : sequence) seed = Mix(seed, Hash(element));
+  return seed;
+}
+
+// An unassigned field hashes unlike any value of it.
+template <class T>
+std::size_t Hash(const std::optional<T>& field) {
+  return field ? Mix(1, Hash(*field)) : 0;
+}
+
+template <class Impl>
+std::size_t HashFields(const Impl& impl) {
+  std::size_t seed = 0;
+  ForEachField<Impl>([&](const auto& field) {
+    seed = Mix(seed, Hash(impl.*field.member));
+    return true;
+  });
+  return seed;
+}
+
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                                                \
-  bool Record::equals(const Record& other) const {                                                \
-    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";                 \
-    return detail::FieldsEqual(detail::ImplFor(*this, kEquals), detail::ImplFor(other, kEquals)); \
-  }                                                                                               \
-  bool Record::lessThan(const Record& other) const {                                              \
-    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";             \
-    return detail::CompareFields(detail::ImplFor(*this, kLessThan),                               \
-                                 detail::ImplFor(other, kLessThan)) < 0;                          \
+#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                                                 \
+  bool Record::equals(const Record& other) const {                                                 \
+    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";                  \
+    return detail::FieldsEqual(detail::ImplFor(*this, kEquals), detail::ImplFor(other, kEquals));  \
+  }                                                                                                \
+  bool Record::lessThan(const Record& other) const {                                               \
+    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";              \
+    return detail::CompareFields(detail::ImplFor(*this, kLessThan),                                \
+                                 detail::ImplFor(other, kLessThan)) < 0;                           \
+  }                                                                                                \
+  std::size_t Record::hash() const {                                                               \
+    return detail::HashFields(detail::ImplFor(*this, "zarn::iface::jobspeci::" #Record "::hash")); \
   }
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_COMPARISON)
 #undef JOBSPECI_DEFINE_COMPARISON

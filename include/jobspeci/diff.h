@@ -1,0 +1,54 @@
+// Diff: the fields in which two records of one type differ, by path, with both values as text.
+//
+// == only says whether two records are equal; Diff says where they are not: one entry for each
+// differing field, in declared order, at every depth. Nested records present on both sides are
+// compared field by field, sequences element by element; a field assigned on one side only, and
+// an element present on one side only, are differences of their own.
+//
+//   for (const FieldDifference& difference : Diff(sent, received)) std::clog << difference << '\n';
+//   // page_program[2].media.media_weight: 80 != 90
+//   // misc.pincode: **** != 'none'
+//
+// Values are written as toString writes them ('none' for an unassigned field, the pincode
+// masked); a nested record or sequence present on one side only is written as its compact text
+// (compact_text.h). Equal records give no entry; Diff(a, b) is empty exactly when a == b.
+#ifndef JOBSPECI_DIFF_H
+#define JOBSPECI_DIFF_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "jobspeci/jobspeci_export.h"
+#include "jobspeci/record_list.h"
+#include "jobspeci/ticket_settings.h"
+
+namespace zarn::iface::jobspeci {
+
+// One differing field.
+struct FieldDifference {
+  std::string path;   // as a reader names the field: page_program[2].media.media_weight
+  std::string left;   // its value in the first record
+  std::string right;  // its value in the second record
+};
+
+JOBSPECI_EXPORT bool operator==(const FieldDifference& a, const FieldDifference& b);
+inline bool operator!=(const FieldDifference& a, const FieldDifference& b) { return !(a == b); }
+// "path: left != right".
+JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const FieldDifference& difference);
+
+#define JOBSPECI_DECLARE_DIFF(Record, FIELDS) \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const Record& a, const Record& b);
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DECLARE_DIFF)
+#undef JOBSPECI_DECLARE_DIFF
+
+// Sequences element by element; the paths begin with the index: [2].media.media_weight.
+#define JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)                              \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const std::vector<Element>& a, \
+                                                    const std::vector<Element>& b);
+JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DECLARE_SEQUENCE_DIFF)
+#undef JOBSPECI_DECLARE_SEQUENCE_DIFF
+
+}  // namespace zarn::iface::jobspeci
+
+#endif  // JOBSPECI_DIFF_H
