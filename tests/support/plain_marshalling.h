@@ -14,12 +14,15 @@
 
 #include "colorprefs/colorprefs.h"
 #include "jobspeci/jobspeci.h"
-#include "records/record_impl.h"
-#include "support/sample_records.h"
+#include "pagemarks/pagemarks.h"
+#include "support/record_traits.h"
 
 namespace jobspeci_test::plain {
 
+using namespace zarn::iface::jobspeci;
+namespace colorprefs = zarn::iface::colorprefs;
 namespace linkio = zarn::proglibs::linkio;
+namespace pagemarks = zarn::iface::pagemarks;
 
 template <class T>
 inline constexpr bool kIsColorprefs =

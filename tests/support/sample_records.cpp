@@ -4,8 +4,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "records/record_impl.h"
-
 namespace jobspeci_test {
 namespace {
 

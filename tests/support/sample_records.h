@@ -11,15 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "jobspeci/jobspeci.h"
-#include "records/record_impl.h"
+#include "support/record_traits.h"
 
 namespace jobspeci_test {
 
 using namespace zarn::iface::jobspeci;
 namespace colorprefs = zarn::iface::colorprefs;
 namespace pagemarks = zarn::iface::pagemarks;
-
-using detail::kIsSequence;
 
 // A record of type Record with every field assigned, nested records and sequence elements
 // included (each sequence holds two elements). Different seeds give different values.

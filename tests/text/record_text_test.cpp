@@ -17,7 +17,6 @@
 #include "diaglib/diaglib.h"
 #include "jobspeci/jobspeci.h"
 #include "pagemarks/pagemarks.h"
-#include "records/record_impl.h"
 #include "support/sample_records.h"
 
 namespace text_test {
@@ -67,7 +66,7 @@ std::string ValueText(const T& value) {
       text += ReferenceText(value[i]);
     }
     return text + "]";
-  } else if constexpr (detail::kIsRecord<T>) {
+  } else if constexpr (jobspeci_test::kIsRecord<T>) {
     return ReferenceText(value);
   } else {
     // Enumerations of this library and of colorprefs, and PageNumberSettings: their own

@@ -48,7 +48,7 @@ void VisitAll(const T& value, Visitor& visit) {
   visit(value);
   if constexpr (kIsSequence<T>) {
     for (const auto& element : value) VisitAll(element, visit);
-  } else if constexpr (detail::kIsRecord<T>) {
+  } else if constexpr (kIsRecord<T>) {
     VisitFields(value, visit);
   }
 }
@@ -72,7 +72,7 @@ std::size_t DecodeBudget(const Value& value) {
       budget += 1;
     } else if constexpr (kIsSequence<T>) {
       budget += GrowthSteps(inner.size());
-    } else if constexpr (detail::kIsRecord<T>) {
+    } else if constexpr (kIsRecord<T>) {
       budget += 1;  // the implementation object
     }
   };

@@ -18,7 +18,6 @@
 #include "jobspeci/jobspeci.h"
 #include "linkio/linkio.h"
 #include "pagemarks/pagemarks.h"
-#include "records/record_impl.h"
 #include "support/plain_marshalling.h"
 #include "support/sample_records.h"
 
@@ -29,6 +28,7 @@ namespace colorprefs = zarn::iface::colorprefs;
 namespace linkio = zarn::proglibs::linkio;
 namespace pagemarks = zarn::iface::pagemarks;
 using jobspeci_test::FullRecord;
+using jobspeci_test::kIsRecord;
 using jobspeci_test::kIsSequence;
 using jobspeci_test::RandomRecord;
 
