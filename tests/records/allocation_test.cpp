@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "records/field_cases.h"
+#include "records/record_impl.h"
 #include "support/allocation_counter.h"
+#include "support/sample_records.h"
 
 namespace jobspeci_test {
 namespace {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "records/field_cases.h"
+#include "records/record_impl.h"
 
 namespace jobspeci_test {
 namespace {

@@ -1,6 +1,6 @@
 // The field tables of the six records as tables of test cases: one case per row, holding the
-// row's accessors behind lambdas and samples of the row's value type, so that a test written once
-// runs over every field of every record.
+// row's accessors and samples of the row's value type, so that a test written once runs over
+// every field of every record. The tables are built once, in field_cases.cpp.
 //
 //   for (const auto& field : FieldCases<MediaSettings>()) {
 //     MediaSettings media;
@@ -10,20 +10,16 @@
 #ifndef JOBSPECI_TESTS_RECORDS_FIELD_CASES_H
 #define JOBSPECI_TESTS_RECORDS_FIELD_CASES_H
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "records/record_impl.h"
 #include "support/sample_records.h"
 
 namespace jobspeci_test {
-
-namespace detail = zarn::iface::jobspeci::detail;
 
 // The values a test puts into a field: the value-initialized value, and two values that order
 // one before the other (kLow before kHigh). kHigh differs from the value-initialized value for
@@ -181,6 +177,23 @@ testing::AssertionResult Same(const T& actual, const T& expected) {
                                      << "\n    expected " << testing::PrintToString(expected);
 }
 
+// What a case does to its field, implemented once per record and value type in
+// field_cases.cpp.
+template <class Record>
+class FieldAccess {
+ public:
+  virtual ~FieldAccess() = default;
+  virtual bool Has(const Record& record) const = 0;
+  virtual testing::AssertionResult GetIs(const Record& record, Sample sample) const = 0;
+  virtual testing::AssertionResult GetOrDefaultIs(const Record& record, Sample fallback,
+                                                  Sample expected) const = 0;
+  virtual void Set(Record& record, Sample sample) const = 0;
+  virtual void Clear(Record& record) const = 0;
+  virtual testing::AssertionResult SetKeepsOwnCopy(Record& record) const = 0;
+  virtual testing::AssertionResult GetGivesOwnCopy(const Record& record) const = 0;
+  virtual void Mutate(Record& record) const = 0;
+};
+
 // One row of a record's field table.
 template <class Record>
 struct FieldCase {
@@ -188,121 +201,50 @@ struct FieldCase {
   std::string getter;  // the full name of the get accessor
   int position;        // in declared order, from 1
   bool required;
+  std::shared_ptr<const FieldAccess<Record>> access;  // what the members below call
+
   // hasS; always true for a required field.
-  std::function<bool(const Record&)> has;
+  bool has(const Record& record) const { return access->Has(record); }
   // getS() equals the sample.
-  std::function<testing::AssertionResult(const Record&, Sample)> get_is;
-  // getOrDefaultS(fallback) equals `expected`; empty for a required field.
-  std::function<testing::AssertionResult(const Record&, Sample fallback, Sample expected)>
-      get_or_default_is;
-  // setS(sample), called with a named value.
-  std::function<void(Record&, Sample)> set;
-  // clearS; empty for a required field.
-  std::function<void(Record&)> clear;
+  testing::AssertionResult get_is(const Record& record, Sample sample) const {
+    return access->GetIs(record, sample);
+  }
+  // getOrDefaultS(fallback) equals `expected`; a failure for a required field, which has none.
+  testing::AssertionResult get_or_default_is(const Record& record, Sample fallback,
+                                             Sample expected) const {
+    return access->GetOrDefaultIs(record, fallback, expected);
+  }
+  // setS(sample), called with a named (const) value, as a caller that keeps its object would.
+  void set(Record& record, Sample sample) const { access->Set(record, sample); }
+  // clearS; a failure for a required field, which has none.
+  void clear(Record& record) const { access->Clear(record); }
   // Sets kHigh from a named value, changes that value afterwards and checks what the field holds.
-  std::function<testing::AssertionResult(Record&)> set_keeps_own_copy;
+  testing::AssertionResult set_keeps_own_copy(Record& record) const {
+    return access->SetKeepsOwnCopy(record);
+  }
   // Changes the value that getS returned and checks what the field holds.
-  std::function<testing::AssertionResult(const Record&)> get_gives_own_copy;
+  testing::AssertionResult get_gives_own_copy(const Record& record) const {
+    return access->GetGivesOwnCopy(record);
+  }
   // Changes the assigned value of the field through get and set.
-  std::function<void(Record&)> mutate;
+  void mutate(Record& record) const { access->Mutate(record); }
 };
-
-template <class Record, class T, class Get, class Set>
-FieldCase<Record> MakeFieldCase(std::string field, std::string getter, int position, bool required,
-                                Get get, Set set) {
-  FieldCase<Record> row;
-  row.field = std::move(field);
-  row.getter = std::move(getter);
-  row.position = position;
-  row.required = required;
-  row.has = [](const Record&) { return true; };
-  row.get_is = [get](const Record& record, Sample sample) {
-    return Same<T>(get(record), SampleOf<T>(sample));
-  };
-  row.set = [set](Record& record, Sample sample) {
-    const T value = SampleOf<T>(sample);
-    set(record, value);
-  };
-  row.set_keeps_own_copy = [get, set](Record& record) {
-    T value = Samples<T>::High();
-    set(record, value);
-    Samples<T>::Mutate(value);
-    return Same<T>(get(record), Samples<T>::High());
-  };
-  row.get_gives_own_copy = [get](const Record& record) {
-    const T before = get(record);
-    T copy = get(record);
-    Samples<T>::Mutate(copy);
-    return Same<T>(get(record), before);
-  };
-  row.mutate = [get, set](Record& record) {
-    T value = get(record);
-    Samples<T>::Mutate(value);
-    set(record, value);
-  };
-  return row;
-}
-
-template <class Record, class T, class Has, class Get, class GetOrDefault, class Set, class Clear>
-FieldCase<Record> MakeOptionalCase(std::string field, std::string getter, int position, Has has,
-                                   Get get, GetOrDefault get_or_default, Set set, Clear clear) {
-  FieldCase<Record> row =
-      MakeFieldCase<Record, T>(std::move(field), std::move(getter), position, false, get, set);
-  row.has = has;
-  row.get_or_default_is = [get_or_default](const Record& record, Sample fallback, Sample expected) {
-    const T fallback_value = SampleOf<T>(fallback);
-    return Same<T>(get_or_default(record, fallback_value), SampleOf<T>(expected));
-  };
-  row.clear = clear;
-  return row;
-}
-
-// The rows of a table as cases. Setters are called with a named (const) value, as a caller that
-// keeps its object would.
-#define JOBSPECI_TEST_ROW(kind, name, Stem, T) JOBSPECI_TEST_ROW_##kind(name, Stem, T)
-#define JOBSPECI_TEST_ROW_Optional(name, Stem, T)                                             \
-  cases.push_back(MakeOptionalCase<R, T>(                                                     \
-      #name, prefix + "get" #Stem, static_cast<int>(cases.size()) + 1,                        \
-      [](const R& record) { return record.has##Stem(); },                                     \
-      [](const R& record) { return record.get##Stem(); },                                     \
-      [](const R& record, const T& fallback) { return record.getOrDefault##Stem(fallback); }, \
-      [](R& record, const T& value) { record.set##Stem(value); },                             \
-      [](R& record) { record.clear##Stem(); }));
-#define JOBSPECI_TEST_ROW_Secret JOBSPECI_TEST_ROW_Optional
-#define JOBSPECI_TEST_ROW_Required(name, Stem, T)                            \
-  cases.push_back(MakeFieldCase<R, T>(                                       \
-      #name, prefix + "get" #Stem, static_cast<int>(cases.size()) + 1, true, \
-      [](const R& record) { return record.get##Stem(); },                    \
-      [](R& record, const T& value) { record.set##Stem(value); }));
 
 template <class Record>
 const char* RecordName();
 
+// The cases of every row of Record's table, in declared order.
 template <class Record>
 const std::vector<FieldCase<Record>>& FieldCases();
 
-#define JOBSPECI_TEST_DEFINE_FIELD_CASES(Record, FIELDS)                 \
-  template <>                                                            \
-  inline const char* RecordName<Record>() {                              \
-    return #Record;                                                      \
-  }                                                                      \
-  template <>                                                            \
-  inline const std::vector<FieldCase<Record>>& FieldCases<Record>() {    \
-    static const std::vector<FieldCase<Record>> table = [] {             \
-      using R = Record;                                                  \
-      const std::string prefix = "zarn::iface::jobspeci::" #Record "::"; \
-      std::vector<FieldCase<R>> cases;                                   \
-      FIELDS(JOBSPECI_TEST_ROW)                                          \
-      return cases;                                                      \
-    }();                                                                 \
-    return table;                                                        \
-  }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_FIELD_CASES)
-#undef JOBSPECI_TEST_DEFINE_FIELD_CASES
-#undef JOBSPECI_TEST_ROW_Required
-#undef JOBSPECI_TEST_ROW_Secret
-#undef JOBSPECI_TEST_ROW_Optional
-#undef JOBSPECI_TEST_ROW
+// Both are defined once, in field_cases.cpp.
+#define JOBSPECI_TEST_DECLARE_FIELD_CASES(Record, FIELDS) \
+  template <>                                             \
+  const char* RecordName<Record>();                       \
+  template <>                                             \
+  const std::vector<FieldCase<Record>>& FieldCases<Record>();
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DECLARE_FIELD_CASES)
+#undef JOBSPECI_TEST_DECLARE_FIELD_CASES
 
 // Calls visit(static_cast<Record*>(nullptr)) for each of the six records.
 template <class Visitor>
