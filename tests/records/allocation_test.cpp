@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/record_impl.h"
+#include "records/implementation_objects.h"
 #include "support/allocation_counter.h"
 #include "support/sample_records.h"
 
@@ -144,7 +144,7 @@ TYPED_TEST(RecordAllocations, FailedCopyAssignmentLeavesTheTargetAsItWas) {
   const TypeParam source = FullRecord<TypeParam>(1);
   TypeParam target = FullRecord<TypeParam>(2);
   const TypeParam saved = target;
-  const void* const target_impl = &detail::ImplOf(target);
+  const void* const target_impl = ImplAddress(target);
 
   std::size_t failures = 0;
   for (std::size_t k = 1; k < 1000; ++k) {
@@ -164,7 +164,7 @@ TYPED_TEST(RecordAllocations, FailedCopyAssignmentLeavesTheTargetAsItWas) {
     ++failures;
     SCOPED_TRACE("allocation " + std::to_string(k) + " failed");
     ASSERT_FALSE(IsEmpty(target)) << "the target keeps an object";
-    EXPECT_EQ(&detail::ImplOf(target), target_impl) << "the target keeps its own object";
+    EXPECT_EQ(ImplAddress(target), target_impl) << "the target keeps its own object";
     EXPECT_EQ(target, saved);
     EXPECT_EQ(live, 0) << "the partial copy is released";
   }

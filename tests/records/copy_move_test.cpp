@@ -15,42 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "records/field_cases.h"
-#include "records/record_impl.h"
+#include "records/implementation_objects.h"
 
 namespace jobspeci_test {
 namespace {
-
-// The addresses of the implementation objects of a value: the record's own and those of every
-// nested record and sequence element, at every depth.
-template <class T>
-void CollectImpls(const T& value, std::vector<const void*>& impls);
-
-template <class T>
-void CollectImpls(const std::optional<T>& value, std::vector<const void*>& impls) {
-  if (value) CollectImpls(*value, impls);
-}
-
-template <class T>
-void CollectImpls(const T& value, std::vector<const void*>& impls) {
-  if constexpr (detail::kIsRecord<T>) {
-    const auto& impl = detail::ImplOf(value);
-    using Impl = std::decay_t<decltype(impl)>;
-    impls.push_back(&impl);
-    detail::ForEachField<Impl>([&](const auto& field) {
-      CollectImpls(impl.*field.member, impls);
-      return true;
-    });
-  } else if constexpr (detail::kIsSequence<T>) {
-    for (const auto& element : value) CollectImpls(element, impls);
-  }
-}
-
-template <class T>
-std::vector<const void*> ImplsOf(const T& value) {
-  std::vector<const void*> impls;
-  CollectImpls(value, impls);
-  return impls;
-}
 
 // Both hold as many implementation objects, and none is held by both.
 template <class A, class B>
@@ -281,15 +249,15 @@ TYPED_TEST_SUITE(RecordMoves, AllRecords, RecordTypeNames);
 TYPED_TEST(RecordMoves, MoveHandsTheImplementationObjectOver) {
   TypeParam source = FullRecord<TypeParam>();
   const TypeParam saved = source;
-  const void* impl = &detail::ImplOf(source);
+  const void* impl = ImplAddress(source);
 
   TypeParam constructed(std::move(source));
-  EXPECT_EQ(&detail::ImplOf(constructed), impl);
+  EXPECT_EQ(ImplAddress(constructed), impl);
   EXPECT_EQ(constructed, saved);
 
   TypeParam assigned;
   assigned = std::move(constructed);
-  EXPECT_EQ(&detail::ImplOf(assigned), impl);
+  EXPECT_EQ(ImplAddress(assigned), impl);
   EXPECT_EQ(assigned, saved);
 }
 
@@ -342,9 +310,9 @@ TYPED_TEST(RecordMoves, SelfAssignmentChangesNothing) {
   record = alias;
   EXPECT_EQ(record, saved);
 
-  const void* impl = &detail::ImplOf(record);
+  const void* impl = ImplAddress(record);
   record = std::move(alias);
-  EXPECT_EQ(&detail::ImplOf(record), impl) << "a move into itself keeps the object";
+  EXPECT_EQ(ImplAddress(record), impl) << "a move into itself keeps the object";
   EXPECT_EQ(record, saved);
 
   const auto& last = FieldCases<TypeParam>().back();
@@ -376,7 +344,7 @@ T ValueFor(std::string_view field) {
     pagemarks::PageNumberSettings value;
     value.setPrefix(std::string(field));
     return value;
-  } else if constexpr (detail::kIsSequence<T>) {
+  } else if constexpr (kIsSequence<T>) {
     return T{FullRecord<typename T::value_type>(static_cast<int>(hash % 50))};
   } else {
     return FullRecord<T>(static_cast<int>(hash % 50));
