@@ -1,15 +1,13 @@
 // What the wire tests share: the bytes the library must produce (those of the plain encoder of
-// support/plain_marshalling.h), the marshaller of each record and sequence type, sample values of
-// every field type, and the list of "this field alone holds this sample" cases of every record.
+// support/plain_marshalling.h), the marshaller of each record and sequence type, and the list of
+// "this field alone holds this sample" cases of every record, built in wire_reference.cpp from
+// sample values of every field type.
 #ifndef JOBSPECI_TESTS_WIRE_WIRE_REFERENCE_H
 #define JOBSPECI_TESTS_WIRE_WIRE_REFERENCE_H
 
-#include <climits>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@
 #include "jobspeci/jobspeci.h"
 #include "linkio/linkio.h"
 #include "pagemarks/pagemarks.h"
+#include "support/field_assignment.h"
 #include "support/plain_marshalling.h"
 #include "support/sample_records.h"
 
@@ -93,37 +92,6 @@ Bytes Expected(const T& value) {
   return jobspeci_test::plain::Bytes(value);
 }
 
-// Sample values of each field type, awkward ones included: NUL and 0xFF bytes in texts, texts
-// longer than any small-string buffer, enumeration values without a name, the 32-bit extremes.
-template <class T>
-std::vector<T> Samples() {
-  if constexpr (std::is_same_v<T, bool>) {
-    return {true, false};
-  } else if constexpr (std::is_same_v<T, int>) {
-    return {0, 80, -1, INT_MIN, INT_MAX};
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return {"", "Plain", std::string("\0\xff; =]\x80", 7), std::string(300, 'x')};
-  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-    pagemarks::PageNumberSettings numbered;
-    numbered.setEnabled(true);
-    numbered.setFirstNumber(-3);
-    numbered.setPrefix(std::string("p\0q", 3));
-    return {pagemarks::PageNumberSettings(), numbered};
-  } else if constexpr (std::is_enum_v<T>) {
-    std::vector<T> values;
-    for (std::int32_t value : {0, 1, -1, INT_MIN, INT_MAX, 0x12345678}) {
-      values.push_back(static_cast<T>(value));
-    }
-    return values;
-  } else if constexpr (kIsSequence<T>) {
-    using Element = typename T::value_type;
-    // The same element twice: duplicates are kept.
-    return {T{}, T{Element(), FullRecord<Element>(2), Element()}};
-  } else {
-    return {T(), FullRecord<T>(5)};
-  }
-}
-
 // A record of type Record in which one field holds one sample and every other field is
 // unassigned (or, if required, at its default). `offset` is where the field begins in the
 // encoding of a default-constructed record, `default_size` how many bytes it takes there (its
@@ -132,39 +100,24 @@ template <class Record>
 struct FieldCase {
   std::string field;
   bool required;
-  int sample;  // the index in Samples<T>()
+  int sample;  // the index among the samples of the field's type
   std::size_t offset;
   std::size_t default_size;
   Bytes value_bytes;
-  std::function<void(Record&)> assign;
+  std::shared_ptr<const jobspeci_test::FieldAssignment<Record>> assignment;
+
+  void assign(Record& record) const { assignment->Assign(record); }
 };
 
 template <class Record>
 std::vector<FieldCase<Record>> FieldCases();
 
-#define WIRE_TEST_FIELD_CASES(kind, name, Stem, T)                                       \
-  {                                                                                      \
-    const bool required = detail::FieldKind::kind == detail::FieldKind::Required;        \
-    const std::size_t default_size = required ? Expected(T()).size() : 1;                \
-    int index = 0;                                                                       \
-    for (const T& sample : Samples<T>()) {                                               \
-      cases.push_back({#name, required, index++, offset, default_size, Expected(sample), \
-                       [sample](Self& record) { record.set##Stem(sample); }});           \
-    }                                                                                    \
-    offset += default_size;                                                              \
-  }
-#define WIRE_TEST_DEFINE_FIELD_CASES(Record, FIELDS)   \
-  template <>                                          \
-  inline std::vector<FieldCase<Record>> FieldCases() { \
-    using Self = Record;                               \
-    std::vector<FieldCase<Self>> cases;                \
-    std::size_t offset = 0;                            \
-    FIELDS(WIRE_TEST_FIELD_CASES)                      \
-    return cases;                                      \
-  }
-JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DEFINE_FIELD_CASES)
-#undef WIRE_TEST_DEFINE_FIELD_CASES
-#undef WIRE_TEST_FIELD_CASES
+// Defined once, in wire_reference.cpp.
+#define WIRE_TEST_DECLARE_FIELD_CASES(Record, FIELDS) \
+  template <>                                         \
+  std::vector<FieldCase<Record>> FieldCases<Record>();
+JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DECLARE_FIELD_CASES)
+#undef WIRE_TEST_DECLARE_FIELD_CASES
 
 // The records for typed tests and their names.
 using RecordTypes = jobspeci_test::AllRecords;
