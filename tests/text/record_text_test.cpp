@@ -1,7 +1,6 @@
 // The one-line text of the records and sequences, and ToString.
 #include <climits>
 #include <cstdint>
-#include <functional>
 #include <iomanip>
 #include <memory>
 #include <random>
@@ -17,6 +16,7 @@
 #include "diaglib/diaglib.h"
 #include "jobspeci/jobspeci.h"
 #include "pagemarks/pagemarks.h"
+#include "support/field_assignment.h"
 #include "support/sample_records.h"
 
 namespace text_test {
@@ -102,9 +102,13 @@ JOBSPECI_FOR_EACH_RECORD(TEXT_TEST_DEFINE_REFERENCE)
 #undef TEXT_TEST_DEFINE_REFERENCE
 #undef TEXT_TEST_DECLARE_REFERENCE
 
-// Sample values of each field type.
+// Sample values of each field type. Those of an enumeration are held as 32-bit values and cast
+// to the field's type where they are used, which spares a vector type per enumeration.
 template <class T>
-std::vector<T> Samples() {
+using SampleType = std::conditional_t<std::is_enum_v<T>, std::int32_t, T>;
+
+template <class T>
+std::vector<SampleType<T>> Samples() {
   if constexpr (std::is_same_v<T, bool>) {
     return {false, true};
   } else if constexpr (std::is_same_v<T, int>) {
@@ -118,7 +122,7 @@ std::vector<T> Samples() {
     numbered.setPrefix("p-");
     return {pagemarks::PageNumberSettings(), numbered};
   } else if constexpr (std::is_enum_v<T>) {
-    return {static_cast<T>(0), static_cast<T>(1)};
+    return {0, 1};
   } else if constexpr (std::is_same_v<T, PagePrograms> || std::is_same_v<T, TrayMappings>) {
     using Element = typename T::value_type;
     return {T{}, T{Element()}, T{Element(), FullRecord<Element>(2), Element()}};
@@ -133,27 +137,31 @@ template <class Record>
 struct FieldCase {
   std::string field;
   std::string description;
-  std::function<void(Record&)> assign;
+  std::shared_ptr<const jobspeci_test::FieldAssignment<Record>> assignment;
+
+  void assign(Record& record) const { assignment->Assign(record); }
 };
 
-template <class Record, class T, class Set>
-void AddSamples(std::vector<FieldCase<Record>>& cases, const char* field, Set set) {
+// The setters come as member-function pointers, so that this code exists once per record and
+// value type.
+template <class Record, class T>
+void AddSamples(std::vector<FieldCase<Record>>& cases, const char* field, void (Record::*set)(T)) {
   int index = 0;
-  for (const T& sample : Samples<T>()) {
+  for (const SampleType<T>& sample : Samples<T>()) {
     cases.push_back({field, "sample " + std::to_string(index++),
-                     [set, sample](Record& record) { set(record, sample); }});
+                     jobspeci_test::AssignmentOf(set, static_cast<T>(sample))});
   }
 }
 
 // For a field of an enumeration type: a value without a name, and the text it must show.
-template <class Record, class T, class Set>
+template <class Record, class T>
 void AddUnnamed(std::vector<FieldCase<Record>>& cases, const char* field, std::string type,
-                Set set) {
+                void (Record::*set)(T)) {
   if constexpr (std::is_enum_v<T>) {
     const std::size_t scope = type.rfind("::");
     if (scope != std::string::npos) type = type.substr(scope + 2);  // colorprefs::Name
     cases.push_back(
-        {field, "unknown " + type, [set](Record& record) { set(record, static_cast<T>(-7)); }});
+        {field, "unknown " + type, jobspeci_test::AssignmentOf(set, static_cast<T>(-7))});
   }
 }
 
@@ -162,11 +170,9 @@ std::vector<FieldCase<Record>> FieldCases();
 template <class Record>
 std::vector<FieldCase<Record>> UnnamedCases();
 
-#define TEXT_TEST_SAMPLES(kind, name, Stem, T) \
-  AddSamples<Self, T>(cases, #name, [](Self& record, const T& value) { record.set##Stem(value); });
+#define TEXT_TEST_SAMPLES(kind, name, Stem, T) AddSamples<Self, T>(cases, #name, &Self::set##Stem);
 #define TEXT_TEST_UNNAMED(kind, name, Stem, T) \
-  AddUnnamed<Self, T>(cases, #name, #T,        \
-                      [](Self& record, const T& value) { record.set##Stem(value); });
+  AddUnnamed<Self, T>(cases, #name, #T, &Self::set##Stem);
 #define TEXT_TEST_DEFINE_CASES(Record, FIELDS)            \
   template <>                                             \
   std::vector<FieldCase<Record>> FieldCases<Record>() {   \
