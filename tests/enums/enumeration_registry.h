@@ -9,17 +9,12 @@
 #define JOBSPECI_TESTS_ENUMS_ENUMERATION_REGISTRY_H
 
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "jobspeci/enumerations.h"
-#include "jobspeci/to_string.h"
 
 namespace enums_test {
 
@@ -31,62 +26,22 @@ using Bytes = std::vector<std::uint8_t>;
 // The operations of one enumeration, on values taken as signed 32-bit numbers.
 struct EnumerationOps {
   bool underlying_is_int32 = false;
-  std::function<std::string(std::int32_t)> to_string;  // ToString
-  std::function<std::string(std::int32_t)> insert;     // operator<< into a fresh stream
-  std::function<std::int32_t(const std::string&)> from_string;
+  std::string (*to_string)(std::int32_t) = nullptr;  // ToString
+  std::string (*insert)(std::int32_t) = nullptr;     // operator<< into a fresh stream
+  std::int32_t (*from_string)(const std::string&) = nullptr;
   // operator>> from a string stream holding `text`; the value starts as `initial`.
-  std::function<std::int32_t(const std::string& text, std::int32_t initial)> extract;
-  std::function<int(std::int32_t)> size_of;
-  std::function<Bytes(std::int32_t)> encode;  // the bytes Encode appends to an empty stream
-  std::function<std::int32_t(const Bytes&)> decode;
+  std::int32_t (*extract)(const std::string& text, std::int32_t initial) = nullptr;
+  int (*size_of)(std::int32_t) = nullptr;
+  Bytes (*encode)(std::int32_t) = nullptr;  // the bytes Encode appends to an empty stream
+  std::int32_t (*decode)(const Bytes&) = nullptr;
 };
 
-template <class E>
-EnumerationOps MakeOps() {
-  EnumerationOps ops;
-  ops.underlying_is_int32 = std::is_same_v<std::underlying_type_t<E>, std::int32_t>;
-  ops.to_string = [](std::int32_t value) { return jobspeci::ToString(static_cast<E>(value)); };
-  ops.insert = [](std::int32_t value) {
-    std::ostringstream os;
-    const E e = static_cast<E>(value);
-    os << e;
-    return os.str();
-  };
-  ops.from_string = [](const std::string& text) {
-    return static_cast<std::int32_t>(jobspeci::FromString<E>(text));
-  };
-  ops.extract = [](const std::string& text, std::int32_t initial) {
-    std::istringstream is(text);
-    E e = static_cast<E>(initial);
-    is >> e;
-    return static_cast<std::int32_t>(e);
-  };
-  ops.size_of = [](std::int32_t value) {
-    return jobspeci::EnumerationMarshaller<E>::SizeOf(static_cast<E>(value));
-  };
-  ops.encode = [](std::int32_t value) {
-    auto stream = std::make_shared<linkio::ByteStream>();
-    jobspeci::EnumerationMarshaller<E>::Encode(stream, static_cast<E>(value), nullptr);
-    return stream->Bytes();
-  };
-  ops.decode = [](const Bytes& bytes) {
-    auto stream = std::make_shared<linkio::ByteStream>(bytes);
-    return static_cast<std::int32_t>(jobspeci::EnumerationMarshaller<E>::Decode(stream, nullptr));
-  };
-  return ops;
-}
-
-// Type name -> operations, for every row of enumerations.def.
-inline const std::map<std::string, EnumerationOps>& Registry() {
-  static const std::map<std::string, EnumerationOps> registry = {
-#define JOBSPECI_ENUMERATION(Name, ...) {#Name, MakeOps<jobspeci::Name>()},
-#include "jobspeci/enumerations.def"
-  };
-  return registry;
-}
+// Type name -> operations, for every row of enumerations.def. Built once, in
+// enumeration_registry.cpp.
+const std::map<std::string, EnumerationOps>& Registry();
 
 // The operations of the type named `type`; throws std::out_of_range if there is none.
-inline const EnumerationOps& Ops(const std::string& type) { return Registry().at(type); }
+const EnumerationOps& Ops(const std::string& type);
 
 // One line of catalogue.txt.
 struct CatalogueEntry {
