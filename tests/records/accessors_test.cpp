@@ -13,6 +13,7 @@
 
 #include "diaglib/diaglib.h"
 #include "records/field_cases.h"
+#include "support/field_list.h"
 
 namespace jobspeci_test {
 namespace {
@@ -277,18 +278,18 @@ TEST(FieldTables, HoldTheOptionalAndRequiredFieldsOfEveryRecord) {
       }
     }
   });
-  const std::map<std::string, int> expected_optional = {{"MediaSettings", 16},
-                                                        {"FinishingSettings", 25},
-                                                        {"UncategorizedSettings", 112},
-                                                        {"PageRangeSettings", 8},
-                                                        {"TicketSettings", 18}};
+  // What the independent list of the fields says.
+  std::map<std::string, int> expected_optional;
+  std::vector<std::string> expected_required;
+  for (const ListedField& listed : ListedFields()) {
+    if (listed.required) {
+      expected_required.push_back(listed.record + "::" + listed.name);
+    } else {
+      ++expected_optional[listed.record];
+    }
+  }
   EXPECT_EQ(optional_fields, expected_optional);
-  int total = 0;
-  for (const auto& [record, count] : optional_fields) total += count;
-  EXPECT_EQ(total, 179);
-  EXPECT_EQ(required_fields,
-            (std::vector<std::string>{"PageRangeSettings::page_range_type",
-                                      "TrayConfiguration::tray_id", "TrayConfiguration::media"}));
+  EXPECT_EQ(required_fields, expected_required);
 }
 
 TEST(UnassignedRead, ReportsFromOneLineForAllAccessors) {
@@ -308,7 +309,7 @@ TEST(UnassignedRead, ReportsFromOneLineForAllAccessors) {
       EXPECT_EQ(reports[0].line, *line) << field.getter;
     }
   });
-  EXPECT_EQ(reads, 179);
+  EXPECT_EQ(static_cast<std::size_t>(reads), ListedOptionalFields());
   ASSERT_TRUE(line.has_value());
   EXPECT_GT(*line, 0);
 }

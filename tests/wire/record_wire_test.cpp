@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "diaglib/diaglib.h"
+#include "support/field_list.h"
 #include "wire_reference.h"
 
 namespace wire_test {
@@ -46,22 +47,34 @@ void ExpectRoundTrip(const Value& value) {
   EXPECT_EQ(Encode(decoded), bytes);
 }
 
-TEST(RecordWireTest, DefaultRecordsAreTheirPresenceBytesAndRequiredDefaults) {
-  EXPECT_EQ(Encode(MediaSettings()), Zeros(16));
-  EXPECT_EQ(Encode(FinishingSettings()), Zeros(25));
-  EXPECT_EQ(Encode(UncategorizedSettings()), Zeros(112));
-  EXPECT_EQ(Encode(TicketSettings()), Zeros(18));
-  // page_range_type (SUBSETFLAG_NONE) bare, then eight presence bytes.
-  EXPECT_EQ(Encode(PageRangeSettings()), Zeros(12));
-  // tray_id 0 as linkio writes an int, then the media's sixteen presence bytes.
-  EXPECT_EQ(Encode(TrayConfiguration()), Concat({Through<linkio::IntMarshaller>(0), Zeros(16)}));
+// The number of presence bytes of a record: its optional fields, as the independent list of
+// the fields counts them (16 for MediaSettings, 25, 112, 8 and 18 for the others).
+std::size_t PresenceBytes(const char* record) {
+  return jobspeci_test::ListedOptionalFields(record);
+}
 
-  EXPECT_EQ(MediaSettingsMarshaller::SizeOf(MediaSettings()), 16);
-  EXPECT_EQ(FinishingSettingsMarshaller::SizeOf(FinishingSettings()), 25);
-  EXPECT_EQ(UncategorizedSettingsMarshaller::SizeOf(UncategorizedSettings()), 112);
-  EXPECT_EQ(TicketSettingsMarshaller::SizeOf(TicketSettings()), 18);
-  EXPECT_EQ(PageRangeSettingsMarshaller::SizeOf(PageRangeSettings()), 12);
-  EXPECT_EQ(TrayConfigurationMarshaller::SizeOf(TrayConfiguration()), 20);
+TEST(RecordWireTest, DefaultRecordsAreTheirPresenceBytesAndRequiredDefaults) {
+  const std::size_t media = PresenceBytes("MediaSettings");
+  EXPECT_EQ(Encode(MediaSettings()), Zeros(media));
+  EXPECT_EQ(Encode(FinishingSettings()), Zeros(PresenceBytes("FinishingSettings")));
+  EXPECT_EQ(Encode(UncategorizedSettings()), Zeros(PresenceBytes("UncategorizedSettings")));
+  EXPECT_EQ(Encode(TicketSettings()), Zeros(PresenceBytes("TicketSettings")));
+  // page_range_type (SUBSETFLAG_NONE) bare, then the presence bytes.
+  EXPECT_EQ(Encode(PageRangeSettings()), Zeros(4 + PresenceBytes("PageRangeSettings")));
+  // tray_id 0 as linkio writes an int, then the media's presence bytes.
+  EXPECT_EQ(Encode(TrayConfiguration()), Concat({Through<linkio::IntMarshaller>(0), Zeros(media)}));
+
+  const auto size = [](std::size_t bytes) { return static_cast<int>(bytes); };
+  EXPECT_EQ(MediaSettingsMarshaller::SizeOf(MediaSettings()), size(media));
+  EXPECT_EQ(FinishingSettingsMarshaller::SizeOf(FinishingSettings()),
+            size(PresenceBytes("FinishingSettings")));
+  EXPECT_EQ(UncategorizedSettingsMarshaller::SizeOf(UncategorizedSettings()),
+            size(PresenceBytes("UncategorizedSettings")));
+  EXPECT_EQ(TicketSettingsMarshaller::SizeOf(TicketSettings()),
+            size(PresenceBytes("TicketSettings")));
+  EXPECT_EQ(PageRangeSettingsMarshaller::SizeOf(PageRangeSettings()),
+            size(4 + PresenceBytes("PageRangeSettings")));
+  EXPECT_EQ(TrayConfigurationMarshaller::SizeOf(TrayConfiguration()), size(4 + media));
 }
 
 TEST(RecordWireTest, RequiredFieldsHaveNoPresenceByte) {
@@ -97,7 +110,8 @@ TEST(RecordWireTest, WorkedMediaExample) {
 }
 
 TEST(RecordWireTest, DecodeLeavesWhatFollowsTheRecordUnread) {
-  const Bytes bytes = Concat({Zeros(16), {0x01, 0xAB, 0xFF, 0x00, 0x07}});
+  const Bytes bytes =
+      Concat({Zeros(PresenceBytes("MediaSettings")), {0x01, 0xAB, 0xFF, 0x00, 0x07}});
   std::size_t remaining = 0;
   EXPECT_EQ(Decode<MediaSettings>(bytes, &remaining), MediaSettings());
   EXPECT_EQ(remaining, 5u);

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/field_list.h"
 #include "wire_reference.h"
 
 namespace wire_test {
@@ -18,6 +19,9 @@ using ::testing::IsEmpty;
 
 using PagePrograms = std::vector<PageRangeSettings>;
 using TrayMappings = std::vector<TrayConfiguration>;
+
+// The presence bytes of a default media, one per optional field of the independent list.
+const std::size_t kMediaPresenceBytes = jobspeci_test::ListedOptionalFields("MediaSettings");
 
 Bytes CountBytes(std::int32_t count) {
   Bytes out;
@@ -138,9 +142,9 @@ TEST(SequenceWireTest, TwoTrays) {
   const TrayMappings trays{TrayConfiguration(1, MediaSettings()),
                            TrayConfiguration(-2, MediaSettings())};
   Bytes expected{0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
-  Append(expected, Bytes(16, 0x00));
+  Append(expected, Bytes(kMediaPresenceBytes, 0x00));
   Append(expected, {0xFE, 0xFF, 0xFF, 0xFF});
-  Append(expected, Bytes(16, 0x00));
+  Append(expected, Bytes(kMediaPresenceBytes, 0x00));
   EXPECT_EQ(Encode(trays), expected);
   EXPECT_EQ(TraysConfigurationListMarshaller::SizeOf(trays), 44);
   const TrayMappings back = Decode<TrayMappings>(expected);
@@ -154,7 +158,7 @@ TEST(SequenceWireTest, TicketSequencesStandBehindTheirPresenceBytes) {
   ticket.setTrayToMediaMapping({TrayConfiguration(3, MediaSettings())});
   Bytes expected(17, 0x00);
   Append(expected, {0x01, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00});
-  Append(expected, Bytes(16, 0x00));
+  Append(expected, Bytes(kMediaPresenceBytes, 0x00));
   EXPECT_EQ(Encode(ticket), expected);
   const TicketSettings back = Decode<TicketSettings>(expected);
   EXPECT_FALSE(back.hasPageProgram());
