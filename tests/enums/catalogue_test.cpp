@@ -70,6 +70,7 @@ TEST_P(EnumeratorTest, NameValueTextAndWireAgree) {
   EXPECT_EQ(ops.to_string(entry.value), entry.name);
   EXPECT_EQ(ops.insert(entry.value), entry.name);
   EXPECT_EQ(ops.from_string(entry.name), entry.value);
+  EXPECT_EQ(ops.try_from_string(entry.name), entry.value);
   // Starts from another value so that a no-op extraction cannot pass.
   EXPECT_EQ(ops.extract(entry.name, entry.value == 0 ? 1 : 0), entry.value);
 

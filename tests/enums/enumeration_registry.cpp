@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -30,6 +31,12 @@ struct OpsOf {
 
   static std::int32_t FromString(const std::string& text) {
     return static_cast<std::int32_t>(jobspeci::FromString<E>(text));
+  }
+
+  static std::optional<std::int32_t> TryFromString(const std::string& text) {
+    const std::optional<E> value = jobspeci::TryFromString<E>(text);
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(*value);
   }
 
   static std::int32_t Extract(const std::string& text, std::int32_t initial) {
@@ -62,6 +69,7 @@ EnumerationOps MakeOps() {
   ops.to_string = &OpsOf<E>::ToString;
   ops.insert = &OpsOf<E>::Insert;
   ops.from_string = &OpsOf<E>::FromString;
+  ops.try_from_string = &OpsOf<E>::TryFromString;
   ops.extract = &OpsOf<E>::Extract;
   ops.size_of = &OpsOf<E>::SizeOf;
   ops.encode = &OpsOf<E>::Encode;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct EnumerationOps {
   std::string (*to_string)(std::int32_t) = nullptr;  // ToString
   std::string (*insert)(std::int32_t) = nullptr;     // operator<< into a fresh stream
   std::int32_t (*from_string)(const std::string&) = nullptr;
+  std::optional<std::int32_t> (*try_from_string)(const std::string&) = nullptr;  // TryFromString
   // operator>> from a string stream holding `text`; the value starts as `initial`.
   std::int32_t (*extract)(const std::string& text, std::int32_t initial) = nullptr;
   int (*size_of)(std::int32_t) = nullptr;

@@ -55,6 +55,14 @@ TEST_P(FromStringNotANameTest, ReportsOnceAndGivesTheZeroEnumerator) {
   ExpectOneNotANameReport(capture, c.reported);
 }
 
+// The checked parse: the same texts give nothing, and no report.
+TEST_P(FromStringNotANameTest, TryFromStringGivesNothingWithoutReport) {
+  const NotANameCase& c = GetParam();
+  diaglib::ScopedCapture capture;
+  EXPECT_EQ(Ops(c.type).try_from_string(c.text), std::nullopt);
+  EXPECT_THAT(capture.reports(), IsEmpty());
+}
+
 using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
