@@ -46,8 +46,8 @@ class Differ {
 
   template <class Impl>
   void Fields(const std::string& prefix, const Impl& a, const Impl& b) {
-    ForEachField<Impl>([&](const auto& field) {
-      Field(Join(prefix, field.name), a.*field.member, b.*field.member, field.secret);
+    ForEachValuePair(a, b, [&](const FieldInfo& row, const auto& field_a, const auto& field_b) {
+      Field(Join(prefix, row.name), field_a, field_b, row.secret);
       return true;
     });
   }

@@ -57,10 +57,12 @@ int Compare(const std::optional<T>& a, const std::optional<T>& b) {
 template <class Impl>
 int CompareFields(const Impl& a, const Impl& b) {
   int order = 0;
-  ForEachField<Impl>([&](const auto& field) {
-    order = Compare(a.*field.member, b.*field.member);
-    return order == 0;
-  });
+  ForEachValuePair(a, b,
+                   [&](const FieldInfo&, const auto& field_a, const auto& field_b)
+                       JOBSPECI_INLINE_VISITOR {
+                         order = Compare(field_a, field_b);
+                         return order == 0;
+                       });
   return order;
 }
 
@@ -68,7 +70,9 @@ int CompareFields(const Impl& a, const Impl& b) {
 // compare presence, length and elements, and reach the nested records' own equality.
 template <class Impl>
 bool FieldsEqual(const Impl& a, const Impl& b) {
-  return ForEachField<Impl>([&](const auto& field) { return a.*field.member == b.*field.member; });
+  return ForEachValuePair(a, b,
+                          [](const FieldInfo&, const auto& field_a, const auto& field_b)
+                              JOBSPECI_INLINE_VISITOR { return field_a == field_b; });
 }
 
 // Hashes that agree with equality: equal values hash alike.
@@ -114,8 +118,8 @@ std::size_t Hash(const std::optional<T>& field) {
 template <class Impl>
 std::size_t HashFields(const Impl& impl) {
   std::size_t seed = 0;
-  ForEachField<Impl>([&](const auto& field) {
-    seed = Mix(seed, Hash(impl.*field.member));
+  ForEachValue(impl, [&](const FieldInfo&, const auto& field) JOBSPECI_INLINE_VISITOR {
+    seed = Mix(seed, Hash(field));
     return true;
   });
   return seed;

@@ -2,17 +2,19 @@
 // algorithms (comparison, text, wire) walk.
 //
 // Each implementation object has one member per row of its record's table, in declared order,
-// and nothing else but a virtual destructor. FieldTable<Impl>::kFields describes the same rows
-// for code: the field name and a pointer to the member, whose type (an optional or a plain
-// value) tells an optional field from a required one.
+// and nothing else but a virtual destructor. FieldTable<Impl> describes the same rows for code:
+// Members, the pointers to the members as a list of types (a member's type, an optional or a
+// plain value, tells an optional field from a required one), and kInfos, each row's field name
+// and text pieces. ForEachField, ForEachValue and ForEachValuePair walk them.
 #ifndef JOBSPECI_SRC_RECORDS_RECORD_IMPL_H
 #define JOBSPECI_SRC_RECORDS_RECORD_IMPL_H
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "jobspeci/finishing_settings.h"
@@ -25,14 +27,18 @@
 
 namespace zarn::iface::jobspeci::detail {
 
-// One row of a field table. `Member` points into the implementation object.
-template <auto Member>
-struct Field {
-  static constexpr auto member = Member;
+// What a walk needs to know of a row besides its value.
+struct FieldInfo {
   std::string_view name;        // as the text writes it
   bool secret;                  // the text masks the value
   std::string_view label;       // "; name=", what the text writes before the value
   std::string_view unassigned;  // "; name='none'", what the text writes for no value
+};
+
+// One row of a field table. `Member` points into the implementation object.
+template <auto Member>
+struct Field : FieldInfo {
+  static constexpr auto member = Member;
 };
 
 template <class Impl>
@@ -157,12 +163,63 @@ void ReportMovedFromRecords(const T& value, const char* operation) {
   }
 }
 
+// Marks a walk's visitor lambda, which the walk calls once per row, to be inlined into the walk:
+// [&](const FieldInfo& row, const auto& value) JOBSPECI_INLINE_VISITOR { ... }. Without it the
+// compiler keeps one visitor per value type out of line and every row pays a call.
+#define JOBSPECI_INLINE_VISITOR __attribute__((always_inline))
+
+// The rows' members as a list of types, which costs the compiler far less than a tuple of 112
+// values would; the rows' FieldInfo stand beside it, in FieldTable<Impl>::kInfos.
+template <auto Member>
+struct MemberOf {
+  static constexpr auto member = Member;
+};
+template <class... Members>
+struct MemberList {};
+
+template <class Impl, class... Members, std::size_t... Index, class Visitor>
+bool VisitRows(MemberList<Members...>, std::index_sequence<Index...>, Visitor&& visit) {
+  return (visit(Field<Members::member>{FieldTable<Impl>::kInfos[Index]}) && ...);
+}
+
+template <class Impl, class... Members, std::size_t... Index, class Visitor>
+bool VisitValues(Impl& impl, MemberList<Members...>, std::index_sequence<Index...>,
+                 Visitor&& visit) {
+  using Table = FieldTable<std::remove_const_t<Impl>>;
+  return (visit(Table::kInfos[Index], impl.*Members::member) && ...);
+}
+
+template <class Impl, class... Members, std::size_t... Index, class Visitor>
+bool VisitValuePairs(const Impl& a, const Impl& b, MemberList<Members...>,
+                     std::index_sequence<Index...>, Visitor&& visit) {
+  return (visit(FieldTable<Impl>::kInfos[Index], a.*Members::member, b.*Members::member) && ...);
+}
+
+template <class Impl>
+using RowIndices = std::make_index_sequence<std::size(FieldTable<Impl>::kInfos)>;
+
 // Calls visit(field) for the rows of Impl's table in declared order while it returns true;
-// returns whether every call did.
+// returns whether every call did. `field` is a Field<&Impl::member>: its FieldInfo and its
+// member pointer.
 template <class Impl, class Visitor>
 bool ForEachField(Visitor&& visit) {
-  return std::apply([&](const auto&... field) { return (visit(field) && ...); },
-                    FieldTable<Impl>::kFields);
+  return VisitRows<Impl>(typename FieldTable<Impl>::Members{}, RowIndices<Impl>{}, visit);
+}
+
+// The same walk over the values of one implementation object: visit(info, value) for each row
+// while it returns true. The visitor sees each row's FieldInfo and member, so that it is made
+// once per value type rather than once per row; the library's own walks use this form.
+template <class Impl, class Visitor>
+bool ForEachValue(Impl& impl, Visitor&& visit) {
+  using Table = FieldTable<std::remove_const_t<Impl>>;
+  return VisitValues(impl, typename Table::Members{}, RowIndices<std::remove_const_t<Impl>>{},
+                     visit);
+}
+
+// And over the values of two implementation objects of one record: visit(info, a's, b's).
+template <class Impl, class Visitor>
+bool ForEachValuePair(const Impl& a, const Impl& b, Visitor&& visit) {
+  return VisitValuePairs(a, b, typename FieldTable<Impl>::Members{}, RowIndices<Impl>{}, visit);
 }
 
 // The clone function of every record: a deep copy, made in one allocation with its control
@@ -176,29 +233,32 @@ std::shared_ptr<Impl> CloneImpl(const Impl& source) {
 
 #define JOBSPECI_IMPL_MEMBER(kind, name, Stem, T) \
   detail::FieldStorage<detail::FieldKind::kind, T> name{};
-#define JOBSPECI_FIELD_ROW(kind, name, Stem, T)                                  \
-  , detail::Field<&Self::name> {                                                 \
+#define JOBSPECI_MEMBER_OF(kind, name, Stem, T) , detail::MemberOf<&Self::name>
+#define JOBSPECI_FIELD_INFO(kind, name, Stem, T)                                 \
+  , detail::FieldInfo {                                                          \
 #name, detail::FieldKind::kind == detail::FieldKind::Secret, "; " #name "=", \
         "; " #name "='none'"                                                     \
   }
 
-#define JOBSPECI_DEFINE_IMPL(Record, FIELDS)                              \
-  class Record##Impl {                                                    \
-   public:                                                                \
-    Record##Impl() = default;                                             \
-    Record##Impl(const Record##Impl&) = default;                          \
-    Record##Impl& operator=(const Record##Impl&) = delete;                \
-    virtual ~Record##Impl() = default;                                    \
-    FIELDS(JOBSPECI_IMPL_MEMBER)                                          \
-  };                                                                      \
-  namespace detail {                                                      \
-  template <>                                                             \
-  struct FieldTable<Record##Impl> {                                       \
-    using Self = Record##Impl;                                            \
-    static constexpr std::string_view kRecordName = #Record;              \
-    static constexpr auto kFields =                                       \
-        std::make_tuple(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_FIELD_ROW))); \
-  };                                                                      \
+// The implementation object of each record, and its table for code: the members as a type list,
+// the rows' names and text pieces as an array, both in declared order.
+#define JOBSPECI_DEFINE_IMPL(Record, FIELDS)                                                  \
+  class Record##Impl {                                                                        \
+   public:                                                                                    \
+    Record##Impl() = default;                                                                 \
+    Record##Impl(const Record##Impl&) = default;                                              \
+    Record##Impl& operator=(const Record##Impl&) = delete;                                    \
+    virtual ~Record##Impl() = default;                                                        \
+    FIELDS(JOBSPECI_IMPL_MEMBER)                                                              \
+  };                                                                                          \
+  namespace detail {                                                                          \
+  template <>                                                                                 \
+  struct FieldTable<Record##Impl> {                                                           \
+    using Self = Record##Impl;                                                                \
+    static constexpr std::string_view kRecordName = #Record;                                  \
+    using Members = MemberList<JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_MEMBER_OF))>;              \
+    static constexpr FieldInfo kInfos[] = {JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_FIELD_INFO))}; \
+  };                                                                                          \
   }
 
 namespace zarn::iface::jobspeci {
@@ -206,7 +266,8 @@ JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_IMPL)
 }  // namespace zarn::iface::jobspeci
 
 #undef JOBSPECI_DEFINE_IMPL
-#undef JOBSPECI_FIELD_ROW
+#undef JOBSPECI_FIELD_INFO
+#undef JOBSPECI_MEMBER_OF
 #undef JOBSPECI_IMPL_MEMBER
 
 #endif  // JOBSPECI_SRC_RECORDS_RECORD_IMPL_H

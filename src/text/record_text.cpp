@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,8 +46,8 @@ class TextWriter {
   template <class Impl>
   void Fields(const Impl& impl) {
     Put(FieldTable<Impl>::kRecordName);
-    ForEachField<Impl>([&](const auto& field) {
-      Field(field, impl.*field.member);
+    ForEachValue(impl, [&](const FieldInfo& row, const auto& field) JOBSPECI_INLINE_VISITOR {
+      Field(row, field);
       return true;
     });
   }
@@ -64,8 +64,8 @@ class TextWriter {
   }
 
  private:
-  template <class Row, class T>
-  void Field(const Row& row, const std::optional<T>& field) {
+  template <class T>
+  void Field(const FieldInfo& row, const std::optional<T>& field) {
     if (!field) {
       if (!compact_) Put(row.unassigned);
       return;
@@ -78,8 +78,8 @@ class TextWriter {
     }
   }
 
-  template <class Row, class T>
-  void Field(const Row& row, const T& field) {
+  template <class T>
+  void Field(const FieldInfo& row, const T& field) {
     Put(row.label);
     Value(field);
   }
@@ -108,17 +108,37 @@ class TextWriter {
       }
     } else {
       // A colorprefs enumeration or PageNumberSettings, through its own stream operator, on a
-      // stream of the walk's own that passes a failed allocation on.
+      // stream that appends to this text and passes a failed allocation on.
       if (!sibling_) {
-        sibling_.emplace();
+        sibling_.emplace(&appender_);
         sibling_->exceptions(std::ios::badbit);
-      } else {
-        sibling_->str(std::string());
       }
       *sibling_ << value;
-      Put(sibling_->str());
     }
   }
+
+  // The stream buffer under the sibling libraries' stream operators: every character they write
+  // goes straight into the text.
+  class Appender : public std::streambuf {
+   public:
+    explicit Appender(TextWriter& writer) : writer_(writer) {}
+
+   protected:
+    int_type overflow(int_type c) override {
+      if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        const char character = traits_type::to_char_type(c);
+        writer_.Put(std::string_view(&character, 1));
+      }
+      return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+      writer_.Put(std::string_view(text, static_cast<std::size_t>(count)));
+      return count;
+    }
+
+   private:
+    TextWriter& writer_;
+  };
 
   void Put(std::string_view piece) {
     Room(piece.size());
@@ -141,7 +161,8 @@ class TextWriter {
   const bool compact_;
   char* next_ = out_.data();
   char* end_ = out_.data();
-  std::optional<std::ostringstream> sibling_;
+  Appender appender_{*this};
+  std::optional<std::ostream> sibling_;
 };
 
 template <class T>

@@ -105,7 +105,7 @@ Size SizeOfValue(const T& value) {
 }
 
 template <class T>
-Size SizeOfField(const std::optional<T>& field) {
+[[gnu::always_inline]] inline Size SizeOfField(const std::optional<T>& field) {
   if constexpr (kFixedWidth<T> != 0) {
     return 1 + (field.has_value() ? Size{kFixedWidth<T>} : 0);
   } else {
@@ -113,15 +113,15 @@ Size SizeOfField(const std::optional<T>& field) {
   }
 }
 template <class T>
-Size SizeOfField(const T& field) {
+[[gnu::always_inline]] inline Size SizeOfField(const T& field) {
   return SizeOfValue(field);
 }
 
 template <class Impl>
 Size SizeOfFields(const Impl& impl) {
   Size size = 0;
-  ForEachField<Impl>([&](const auto& field) {
-    size += SizeOfField(impl.*field.member);
+  ForEachValue(impl, [&](const FieldInfo&, const auto& field) JOBSPECI_INLINE_VISITOR {
+    size += SizeOfField(field);
     return true;
   });
   return size;
@@ -223,7 +223,9 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
 }
 
 template <class T>
-std::uint8_t* EncodeField(Encoder& encoder, const std::optional<T>& field, std::uint8_t* position) {
+[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder,
+                                                        const std::optional<T>& field,
+                                                        std::uint8_t* position) {
   if constexpr (kFixedWidth<T> != 0) {
     // The presence byte and the value are written whether or not the field holds one; only the
     // position moves by what the wire holds.
@@ -243,14 +245,15 @@ std::uint8_t* EncodeField(Encoder& encoder, const std::optional<T>& field, std::
   }
 }
 template <class T>
-std::uint8_t* EncodeField(Encoder& encoder, const T& field, std::uint8_t* position) {
+[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder, const T& field,
+                                                        std::uint8_t* position) {
   return EncodeValue(encoder, field, position);
 }
 
 template <class Impl>
 std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* position) {
-  ForEachField<Impl>([&](const auto& field) {
-    position = EncodeField(encoder, impl.*field.member, position);
+  ForEachValue(impl, [&](const FieldInfo&, const auto& field) JOBSPECI_INLINE_VISITOR {
+    position = EncodeField(encoder, field, position);
     return true;
   });
   return position;
@@ -343,6 +346,13 @@ constexpr std::size_t MinimumFieldSize() {
   }
 }
 
+template <class Impl, class... Members>
+constexpr std::size_t MinimumFieldsSize(MemberList<Members...>) {
+  return (std::size_t{0} + ... +
+          MinimumFieldSize<std::remove_cv_t<
+              std::remove_reference_t<decltype(std::declval<const Impl&>().*Members::member)>>>());
+}
+
 template <class T>
 constexpr std::size_t MinimumSize() {
   if constexpr (kFixedWidth<T> != 0) {
@@ -352,16 +362,7 @@ constexpr std::size_t MinimumSize() {
   } else if constexpr (kIsSiblingValue<T>) {
     return 0;
   } else {
-    using Impl = ImplType<T>;
-    return std::apply(
-        [](const auto&... field) {
-          return (
-              std::size_t{0} + ... +
-              MinimumFieldSize<std::remove_cv_t<
-                  std::remove_reference_t<decltype(std::declval<const Impl&>().*
-                                                   (std::decay_t<decltype(field)>::member))>>>());
-        },
-        FieldTable<Impl>::kFields);
+    return MinimumFieldsSize<ImplType<T>>(typename FieldTable<ImplType<T>>::Members{});
   }
 }
 
@@ -447,8 +448,8 @@ const std::uint8_t* DecodeField(Decoder& decoder, T& field, const std::uint8_t* 
 
 template <class Impl>
 const std::uint8_t* DecodeFields(Decoder& decoder, Impl& impl, const std::uint8_t* position) {
-  ForEachField<Impl>([&](const auto& field) {
-    position = DecodeField(decoder, impl.*field.member, position);
+  ForEachValue(impl, [&](const FieldInfo&, auto& field) JOBSPECI_INLINE_VISITOR {
+    position = DecodeField(decoder, field, position);
     return true;
   });
   return position;

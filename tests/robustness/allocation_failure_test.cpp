@@ -13,7 +13,7 @@
 //   TrayConfiguration               5                 5                   2
 //   TicketSettings                 97                97                   1
 //
-//   Decode of a full ticket 99, Encode 13, toString 8.
+//   Decode of a full ticket 97, Encode 8, toString 6.
 //
 // The all-fields constructor allocates the implementation object alone (TrayConfiguration also
 // its default media), since every argument is moved in.
@@ -24,7 +24,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -122,27 +121,35 @@ Operation CopyAssignment(const std::string& record_name) {
           }};
 }
 
-// The arguments of a record's all-fields constructor, in declared order, taken from `source`.
+// The arguments of a record's all-fields constructor, one member per field, taken from a record
+// beforehand; Construct moves them in, so that what is measured is the constructor.
+template <class Record>
+struct ConstructorArguments;
+
 #define JOBSPECI_TEST_ARGUMENT(kind, name, Stem, T) \
-  , detail::FieldStorage<detail::FieldKind::kind, T>(source.get##Stem())
-#define JOBSPECI_TEST_DEFINE_ARGUMENTS(Record, FIELDS)                           \
-  auto ConstructorArguments(const Record& source) {                              \
-    return std::make_tuple(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_TEST_ARGUMENT))); \
-  }
+  detail::FieldStorage<detail::FieldKind::kind, T> name;
+#define JOBSPECI_TEST_TAKE_ARGUMENT(kind, name, Stem, T) name = source.get##Stem();
+#define JOBSPECI_TEST_MOVE_ARGUMENT(kind, name, Stem, T) , std::move(name)
+#define JOBSPECI_TEST_DEFINE_ARGUMENTS(Record, FIELDS)                         \
+  template <>                                                                  \
+  struct ConstructorArguments<Record> {                                        \
+    FIELDS(JOBSPECI_TEST_ARGUMENT)                                             \
+    explicit ConstructorArguments(const Record& source){                       \
+        FIELDS(JOBSPECI_TEST_TAKE_ARGUMENT)} Record Construct() {              \
+      return Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_TEST_MOVE_ARGUMENT))); \
+    }                                                                          \
+  };
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_ARGUMENTS)
 #undef JOBSPECI_TEST_DEFINE_ARGUMENTS
+#undef JOBSPECI_TEST_MOVE_ARGUMENT
+#undef JOBSPECI_TEST_TAKE_ARGUMENT
 #undef JOBSPECI_TEST_ARGUMENT
 
-// The arguments are made beforehand and moved in, so that what is measured is the constructor.
 template <class Record>
 Operation AllFieldsConstruction(const std::string& record_name) {
   return {"AllFieldsConstructor_" + record_name, [] {
-            auto arguments = std::make_shared<decltype(ConstructorArguments(Record()))>(
-                ConstructorArguments(LongRecord<Record>(1)));
-            return [arguments] {
-              std::apply([](auto&&... argument) { Record record(std::move(argument)...); },
-                         std::move(*arguments));
-            };
+            auto arguments = std::make_shared<ConstructorArguments<Record>>(LongRecord<Record>(1));
+            return [arguments] { const Record record = arguments->Construct(); };
           }};
 }
 
