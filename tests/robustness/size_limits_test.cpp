@@ -62,35 +62,36 @@ class SizeLimits : public testing::Test {
   }
 };
 
-// 18 presence bytes and the four-byte length come with the text.
-constexpr std::uint64_t kTicketOverhead = 18 + 4;
+// With the hostname come the ticket's 18 presence bytes, the text's four-byte length and the
+// four-byte length of an empty username.
+constexpr std::uint64_t kTicketOverhead = 18 + 4 + 4;
 
-TEST_F(SizeLimits, LargestTicketThatFitsKeepsItsExactSizeAndEncodesWhole) {
+TEST_F(SizeLimits, LargestTicketThatFitsKeepsItsExactSizeAndOneByteMoreIsRefused) {
   const std::uint64_t length = static_cast<std::uint64_t>(INT_MAX) - kTicketOverhead;
-  const TicketSettings ticket = TicketWithHostname(length);
+  TicketSettings ticket = TicketWithHostname(length);
+  ticket.setUsername("");
   EXPECT_EQ(TicketSettingsMarshaller::SizeOf(ticket), INT_MAX);
-
-  // Room for all of it from the start, so that the stream does not hold two copies as it grows.
-  std::vector<std::uint8_t> room;
-  room.reserve(static_cast<std::size_t>(INT_MAX));
-  auto stream = std::make_shared<ByteStream>(std::move(room));
-  TicketSettingsMarshaller::Encode(stream, ticket, nullptr, nullptr);
-  const std::vector<std::uint8_t>& bytes = stream->Bytes();
-  ASSERT_EQ(bytes.size(), static_cast<std::size_t>(INT_MAX));
-  // The presence byte, the full length least significant byte first, the text to its end.
-  EXPECT_EQ(bytes[0], 0x01);
-  const auto announced = static_cast<std::uint32_t>(bytes[1]) | (bytes[2] << 8) | (bytes[3] << 16) |
-                         (static_cast<std::uint32_t>(bytes[4]) << 24);
-  EXPECT_EQ(announced, length);
-  EXPECT_EQ(bytes[5], 'h');
-  EXPECT_EQ(bytes[4 + length], 'h');
-  EXPECT_EQ(bytes[5 + length], 0x00) << "username, absent";
-}
-
-// A 2 GiB text, one byte more than fits: a sum in int would have wrapped to a negative size.
-TEST_F(SizeLimits, TicketOneBytePastIntIsRefused) {
-  const TicketSettings ticket =
-      TicketWithHostname(static_cast<std::uint64_t>(INT_MAX) - kTicketOverhead + 1);
+  {
+    // Room for all of it from the start, so that the stream does not hold two copies as it
+    // grows.
+    std::vector<std::uint8_t> room;
+    room.reserve(static_cast<std::size_t>(INT_MAX));
+    auto stream = std::make_shared<ByteStream>(std::move(room));
+    TicketSettingsMarshaller::Encode(stream, ticket, nullptr, nullptr);
+    const std::vector<std::uint8_t>& bytes = stream->Bytes();
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(INT_MAX));
+    // The presence byte, the full length least significant byte first, the text to its end.
+    EXPECT_EQ(bytes[0], 0x01);
+    const auto announced = static_cast<std::uint32_t>(bytes[1]) | (bytes[2] << 8) |
+                           (bytes[3] << 16) | (static_cast<std::uint32_t>(bytes[4]) << 24);
+    EXPECT_EQ(announced, length);
+    EXPECT_EQ(bytes[5], 'h');
+    EXPECT_EQ(bytes[4 + length], 'h');
+    EXPECT_EQ(bytes[5 + length], 0x01) << "username, present";
+    EXPECT_EQ(bytes[10 + length], 0x00) << "filename, absent";
+  }
+  // One byte more, the username's: a sum in int would wrap to a negative size.
+  ticket.setUsername("u");
   EXPECT_THROW(TicketSettingsMarshaller::SizeOf(ticket), std::length_error);
   ExpectEncodeRefused(ticket);
 }
