@@ -65,7 +65,8 @@ using ImplType = std::remove_pointer_t<decltype(ImplTypeTest(static_cast<const T
 
 // Reports, once, that `operation` (the full name of the function) was given a moved-from
 // `record`, which then stands in as a default record.
-void ReportMovedFrom(std::string_view record, const char* operation);
+// Exported for the library's JSON target, which walks the records too.
+JOBSPECI_EXPORT void ReportMovedFrom(std::string_view record, const char* operation);
 
 // A default implementation object of each record, for a moved-from record to read as: made on
 // first use and never changed.

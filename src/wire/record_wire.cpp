@@ -55,12 +55,20 @@ template <class T>
 inline constexpr bool kIsSiblingValue =
     kIsColorprefs<T> || std::is_same_v<T, pagemarks::PageNumberSettings>;
 
-// Values of one byte (bool) or four (int, this library's enumerations), in place.
+// Values of one byte (bool) or four (int, this library's enumerations), in place; 0 for the
+// others.
 template <class T>
-inline constexpr std::size_t kFixedWidth = std::is_same_v<T, bool>                  ? 1
-                                           : std::is_same_v<T, int>                 ? 4
-                                           : std::is_enum_v<T> && !kIsColorprefs<T> ? 4
-                                                                                    : 0;
+constexpr std::size_t FixedWidth() {
+  if constexpr (std::is_same_v<T, bool>) {
+    return 1;
+  } else if constexpr (std::is_same_v<T, int> || (std::is_enum_v<T> && !kIsColorprefs<T>)) {
+    return 4;
+  } else {
+    return 0;
+  }
+}
+template <class T>
+inline constexpr std::size_t kFixedWidth = FixedWidth<T>();
 
 // --- SizeOf -------------------------------------------------------------------------------------
 
@@ -134,6 +142,8 @@ Size SizeOfFields(const Impl& impl) {
 // function that writes takes the position and returns the new one.
 class Encoder {
  public:
+  // The buffer is left uninitialized: only the bytes before the write position are ever read.
+  // cppcheck-suppress uninitMemberVar
   Encoder(const std::shared_ptr<ByteStream>& stream,
           const std::shared_ptr<ConnectionHandler>& handler,
           const std::shared_ptr<InterfaceBrokers>& brokers)

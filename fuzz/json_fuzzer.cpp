@@ -1,0 +1,40 @@
+// A libFuzzer target for FromJson, which reads JSON written by hand or by other tools. The input
+// is the JSON text of a TicketSettings, the record that holds all the others.
+//
+// Strict reading refuses with JsonError; anything else thrown, a crash or a sanitizer report is
+// a finding, and so is a failed check on what was read:
+//   - the ticket's JSON (pincode revealed) reads back to an equal ticket, whose JSON is the same
+//     text again;
+//   - the diagnostics log receives nothing.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "diaglib/diaglib.h"
+#include "fuzz_check.h"
+#include "jobspeci/jobspeci.h"
+#include "jobspeci/json.h"
+
+namespace jobspeci = zarn::iface::jobspeci;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  diaglib::ScopedCapture capture;
+  jobspeci::TicketSettings ticket;
+  try {
+    ticket = jobspeci::FromJson<jobspeci::TicketSettings>(input);
+  } catch (const jobspeci::JsonError&) {
+    JOBSPECI_FUZZ_CHECK(capture.reports().empty());
+    return 0;
+  }
+  jobspeci::JsonOptions revealed;
+  revealed.reveal_pincode = true;
+  const std::string json = jobspeci::ToJson(ticket, revealed);
+  const auto again = jobspeci::FromJson<jobspeci::TicketSettings>(json);
+  JOBSPECI_FUZZ_CHECK(again == ticket);
+  JOBSPECI_FUZZ_CHECK(jobspeci::ToJson(again, revealed) == json);
+  JOBSPECI_FUZZ_CHECK(capture.reports().empty());
+  return 0;
+}

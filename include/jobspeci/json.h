@@ -1,0 +1,93 @@
+// The JSON form of the records and sequences: lossless, for logs, test fixtures, other languages'
+// tools and tickets crafted by hand. Link jobspeci::json for it; nothing else of the library
+// needs it.
+//
+// A record is an object with its fields by field name in declared order; an unassigned optional
+// field is left out, a required field is always there; nested records are nested objects and
+// sequences arrays:
+//
+//   {"job_name": "Annual report", "destination": "DESTINATION_IP",
+//    "media": {"media_name": "Satin 150", "media_weight": 150},
+//    "page_program": [{"page_range_type": "SUBSETFLAG_BODY", "page_range_start": 1}]}
+//
+//   - bool and int fields are JSON booleans and numbers;
+//   - an enumeration value (this library's or colorprefs') is its enumerator's name, or its
+//     number when it has none, so that no value is lost;
+//   - a text is a JSON string when its bytes are valid UTF-8, and otherwise {"base64": "..."}
+//     holding its bytes, so that every text comes back byte for byte;
+//   - a PageNumberSettings value is {"enabled": ..., "first_number": ..., "prefix": ...};
+//   - the pincode is masked ("****") as in the text, unless JsonOptions::reveal_pincode asks for
+//     its value (for fixtures).
+//
+//   std::string json = ToJson(ticket);
+//   TicketSettings back = FromJson<TicketSettings>(ToJson(ticket, {/*reveal_pincode=*/true}));
+//
+// Reading is strict: an unknown field name, a value of the wrong type, a name that is no
+// enumerator, an integer outside 32 bits, a masked pincode, a missing required field, a field
+// given twice, input nested deeper than kJsonMaxDepth or longer than kJsonMaxBytes, or text that
+// is not JSON is a JsonError naming the path of the offending field:
+//   "page_program[1].media.media_weight: expected an integer"
+// Nothing is dropped or defaulted in silence.
+//
+// Threads: everything here is free of state and safe to call from any thread.
+#ifndef JOBSPECI_JSON_H
+#define JOBSPECI_JSON_H
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobspeci/jobspeci_json_export.h"
+#include "jobspeci/record_list.h"
+#include "jobspeci/ticket_settings.h"
+
+namespace zarn::iface::jobspeci {
+
+// How ToJson writes.
+struct JsonOptions {
+  // Writes the pincode's value instead of the mask. A JSON with a masked pincode cannot be read
+  // back into a record.
+  bool reveal_pincode = false;
+  // Spaces per level of indentation; a negative value writes one line.
+  int indent = -1;
+};
+
+// The deepest nesting and the longest input that FromJson reads; the records' own JSON nests
+// five levels at most.
+inline constexpr int kJsonMaxDepth = 32;
+inline constexpr std::size_t kJsonMaxBytes = std::size_t{64} << 20;
+
+// Why a JSON text could not be read: where (the path of the field, empty for the whole input)
+// and what was wrong. what() is "path: problem", or the problem alone.
+class JOBSPECI_JSON_EXPORT JsonError : public std::runtime_error {
+ public:
+  JsonError(std::string path, std::string problem);
+  const std::string& path() const { return path_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string path_;
+  std::string problem_;
+};
+
+#define JOBSPECI_DECLARE_JSON(Record, FIELDS) \
+  JOBSPECI_JSON_EXPORT std::string ToJson(const Record& record, const JsonOptions& options = {});
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DECLARE_JSON)
+#undef JOBSPECI_DECLARE_JSON
+
+#define JOBSPECI_DECLARE_SEQUENCE_JSON(List, Element)                           \
+  JOBSPECI_JSON_EXPORT std::string ToJson(const std::vector<Element>& sequence, \
+                                          const JsonOptions& options = {});
+JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DECLARE_SEQUENCE_JSON)
+#undef JOBSPECI_DECLARE_SEQUENCE_JSON
+
+// The record or sequence that `json` describes; throws JsonError. Provided for the six records
+// and the two sequences.
+template <class Value>
+JOBSPECI_JSON_EXPORT Value FromJson(std::string_view json);
+
+}  // namespace zarn::iface::jobspeci
+
+#endif  // JOBSPECI_JSON_H
