@@ -140,22 +140,3 @@ void FromStringLastFormat(benchmark::State& state) {
 BENCHMARK(FromStringLastFormat);
 
 }  // namespace
-
-// BENCHMARK_MAIN, with a line of context: Debian builds the benchmark library without NDEBUG, so
-// every run warns "Library was built as DEBUG", which is about that library, not this build.
-int main(int argc, char** argv) {
-#ifdef NDEBUG
-  benchmark::AddCustomContext("jobspeci",
-                              "optimized build (NDEBUG); the DEBUG warning below is about "
-                              "Debian's build of the benchmark library, not about jobspeci");
-#else
-  benchmark::AddCustomContext("jobspeci",
-                              "debug build, timings not representative: the figures come from "
-                              "the release preset");
-#endif
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

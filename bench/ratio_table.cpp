@@ -1,0 +1,205 @@
+#include "ratio_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "suite.h"
+
+namespace jobspeci_bench {
+namespace {
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Time(double nanoseconds) {
+  if (nanoseconds < 1e3) return Format("%.1f ns", nanoseconds);
+  if (nanoseconds < 1e6) return Format("%.2f us", nanoseconds / 1e3);
+  if (nanoseconds < 1e9) return Format("%.2f ms", nanoseconds / 1e6);
+  return Format("%.2f s", nanoseconds / 1e9);
+}
+
+std::string Count(double count) {
+  if (count == std::floor(count) || count >= 1e4) return Format("%.0f", count);
+  return Format("%.1f", count);
+}
+
+std::string Ratio(double numerator, double denominator) {
+  if (numerator <= 0 || denominator <= 0) return "-";
+  const double ratio = numerator / denominator;
+  return Format(ratio < 10 ? "%.2f" : ratio < 100 ? "%.1f" : "%.0f", ratio);
+}
+
+// The spread of the repetitions, as a percentage of their mean.
+std::string Spread(double variation) {
+  return variation < 0 ? "-" : Format("%.0f%%", variation * 100);
+}
+
+std::string Bytes(double bytes) {
+  return Format(bytes < 1e4 ? "%.0f B" : "%.1f kB", bytes < 1e4 ? bytes : bytes / 1e3);
+}
+
+// Right-aligned columns of the given widths; the first column is left-aligned.
+std::string Row(const std::vector<std::string>& cells, const std::vector<int>& widths) {
+  std::string row = "  ";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int width = widths[i];
+    const int pad = std::max(0, width - static_cast<int>(cells[i].size()));
+    if (i == 0) {
+      row += cells[i] + std::string(static_cast<std::size_t>(pad), ' ');
+    } else {
+      row += "  " + std::string(static_cast<std::size_t>(pad), ' ') + cells[i];
+    }
+  }
+  return row + '\n';
+}
+
+const char* TableName(Operation operation) {
+  static constexpr const char* kNames[] = {"SizeOf", "Encode", "Decode",  "copy",
+                                           "==",     "<",      "toString"};
+  return kNames[static_cast<std::size_t>(operation)];
+}
+
+std::string SubjectTitle(const Subject& subject) {
+  if (subject.page_ranges == 0) return subject.name;
+  std::string title = "Ticket P=" + std::to_string(subject.page_ranges);
+  if (!subject.distinct) return title + ", one ticket again and again (it stays in the caches)";
+  return title + ", " + std::to_string(subject.values) + " distinct tickets of " +
+         Format("%.0f", subject.jobspeci_bytes * static_cast<double>(subject.values) / (1 << 20)) +
+         " MiB encoded, one per operation";
+}
+
+}  // namespace
+
+void RatioTableReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    const std::string name = run.run_name.str();
+    if (FindBenchmark(name) == nullptr) continue;
+    const bool aggregate = run.run_type == Run::RT_Aggregate;
+    if (aggregate && run.aggregate_name == "cv") {
+      results_[name].variation = run.cpu_accumulated_time;  // a fraction, not a time
+      continue;
+    }
+    const bool median = aggregate && run.aggregate_name == "median";
+    if (aggregate && !median) continue;
+    Result& result = results_[name];
+    if (result.median && !median) continue;
+    result.median = median;
+    result.nanoseconds =
+        run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    const auto allocations = run.counters.find("allocs");
+    result.allocations = allocations == run.counters.end() ? 0 : allocations->second.value;
+    repetitions_ = std::max<long>(repetitions_, static_cast<long>(run.repetitions));
+  }
+}
+
+const RatioTableReporter::Result* RatioTableReporter::Find(const std::string& name) const {
+  const auto found = results_.find(name);
+  return found == results_.end() ? nullptr : &found->second;
+}
+
+void RatioTableReporter::PrintTable(std::ostream& out) const {
+  if (results_.empty()) return;
+  out << "\n=== jobspeci against protobuf and memcpy, all from this run: CPU time per operation, "
+      << (repetitions_ > 1 ? "median of " + std::to_string(repetitions_) + " repetitions"
+                           : std::string("one repetition"))
+      << "\n"
+         "A ratio below 1 means jobspeci is faster. cv: the spread of the repetitions (standard\n"
+         "deviation / mean). allocs: allocations per operation. memcpy copies the subject's\n"
+         "jobspeci-encoded bytes once: the floor. The peer's operations: SizeOf ByteSizeLong,\n"
+         "Encode SerializeToString, Decode ParseFromArray into a new message, copy the copy\n"
+         "constructor, == MessageDifferencer::Equals, toString ShortDebugString; < has none.\n"
+         "Decode includes the copy of the bytes into the ByteStream it reads.\n";
+
+  const std::vector<int> widths = {9, 10, 4, 6, 10, 4, 6, 17, 15, 9};
+  for (std::size_t s = 0; s < Subjects().size(); ++s) {
+    const Subject& subject = Subjects()[s];
+    const Result* memcpy_result =
+        Find(BenchmarkName(Library::kMemcpy, Operation::kMemcpy, subject));
+    bool any = memcpy_result != nullptr;
+    for (const Operation operation : kOperations) {
+      any = any || Find(BenchmarkName(Library::kJobspeci, operation, subject)) != nullptr;
+    }
+    if (!any) continue;
+    const double memcpy_ns = memcpy_result ? memcpy_result->nanoseconds : 0;
+
+    out << '\n' << SubjectTitle(subject) << ": " << Bytes(subject.jobspeci_bytes);
+    if (subject.protobuf_bytes > 0) out << " (protobuf " << Bytes(subject.protobuf_bytes) << ")";
+    out << "; memcpy " << (memcpy_result ? Time(memcpy_ns) : "-") << '\n';
+    std::vector<std::string> header = {"operation", "jobspeci",          "cv",
+                                       "allocs",    "protobuf",          "cv",
+                                       "allocs",    "jobspeci/protobuf", "jobspeci/memcpy"};
+    if (subject.page_ranges > 0) header.push_back("per range");
+    out << Row(header, widths);
+    for (const Operation operation : kOperations) {
+      const Result* ours = Find(BenchmarkName(Library::kJobspeci, operation, subject));
+      const Result* peer = *OperationName(Library::kProtobuf, operation) == '\0'
+                               ? nullptr
+                               : Find(BenchmarkName(Library::kProtobuf, operation, subject));
+      if (ours == nullptr && peer == nullptr) continue;
+      std::vector<std::string> row = {
+          TableName(operation),
+          ours ? Time(ours->nanoseconds) : "-",
+          ours ? Spread(ours->variation) : "-",
+          ours ? Count(ours->allocations) : "-",
+          peer ? Time(peer->nanoseconds) : "-",
+          peer ? Spread(peer->variation) : "-",
+          peer ? Count(peer->allocations) : "-",
+          ours && peer ? Ratio(ours->nanoseconds, peer->nanoseconds) : "-",
+          ours ? Ratio(ours->nanoseconds, memcpy_ns) : "-"};
+      if (subject.page_ranges > 0) {
+        row.push_back(ours ? Time(ours->nanoseconds / subject.page_ranges) : "-");
+      }
+      out << Row(row, widths);
+    }
+  }
+
+  // The goal figure: the time per page range should not grow with the page program.
+  std::vector<const Subject*> distinct;
+  for (const Subject& subject : Subjects()) {
+    if (subject.distinct) distinct.push_back(&subject);
+  }
+  const auto per_range = [&](Library library, Operation operation, const Subject& subject) {
+    const Result* result = Find(BenchmarkName(library, operation, subject));
+    return result ? result->nanoseconds / subject.page_ranges : 0.0;
+  };
+  const Subject* p10 = nullptr;
+  const Subject* p1000 = nullptr;
+  for (const Subject* subject : distinct) {
+    if (subject->page_ranges == 10) p10 = subject;
+    if (subject->page_ranges == 1000) p1000 = subject;
+  }
+  out << "\njobspeci's time per page range on distinct tickets (the goal: P=1000 within 10 % of "
+         "P=10)\n";
+  std::vector<std::string> header = {"operation"};
+  for (const Subject* subject : distinct) {
+    header.push_back("P=" + std::to_string(subject->page_ranges));
+  }
+  header.push_back("P=1000 / P=10");
+  std::vector<int> summary_widths(header.size(), 10);
+  summary_widths.back() = static_cast<int>(header.back().size());
+  out << Row(header, summary_widths);
+  const auto summary_row = [&](const char* label, Library library, Operation operation) {
+    std::vector<std::string> row = {label};
+    for (const Subject* subject : distinct) {
+      const double ns = per_range(library, operation, *subject);
+      row.push_back(ns > 0 ? Time(ns) : "-");
+    }
+    row.push_back(p10 && p1000 ? Ratio(per_range(library, operation, *p1000),
+                                       per_range(library, operation, *p10))
+                               : "-");
+    out << Row(row, summary_widths);
+  };
+  for (const Operation operation : kOperations) {
+    summary_row(TableName(operation), Library::kJobspeci, operation);
+  }
+  summary_row("memcpy", Library::kMemcpy, Operation::kMemcpy);
+}
+
+}  // namespace jobspeci_bench

@@ -1,0 +1,39 @@
+// The console output of the suite, and at its end the comparison table of the same run: per
+// subject and operation, jobspeci's time and allocations beside the peer's, the ratios
+// jobspeci / protobuf and jobspeci / memcpy, and for tickets the time per page range.
+#ifndef JOBSPECI_BENCH_RATIO_TABLE_H
+#define JOBSPECI_BENCH_RATIO_TABLE_H
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace jobspeci_bench {
+
+class RatioTableReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+  void ReportRuns(const std::vector<Run>& runs) override;
+
+  // The table of every suite benchmark that ran: medians where there were repetitions.
+  void PrintTable(std::ostream& out) const;
+
+ private:
+  struct Result {
+    double nanoseconds = 0;  // CPU time per operation
+    double allocations = 0;  // per operation
+    double variation = -1;   // the coefficient of variation of the repetitions; -1 for none
+    bool median = false;
+  };
+  const Result* Find(const std::string& name) const;
+
+  std::map<std::string, Result> results_;
+  long repetitions_ = 1;
+};
+
+}  // namespace jobspeci_bench
+
+#endif  // JOBSPECI_BENCH_RATIO_TABLE_H

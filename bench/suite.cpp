@@ -1,0 +1,236 @@
+#include "suite.h"
+
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string_view>
+
+namespace jobspeci_bench {
+namespace {
+
+std::size_t pool_bytes = std::size_t{64} << 20;
+
+std::map<std::string, BenchmarkInfo>& Registry() {
+  static std::map<std::string, BenchmarkInfo> registry;
+  return registry;
+}
+
+std::vector<std::function<void()>>& Releases() {
+  static std::vector<std::function<void()>> releases;
+  return releases;
+}
+
+std::size_t current_subject = std::numeric_limits<std::size_t>::max();
+
+const char* LibraryName(Library library) {
+  switch (library) {
+    case Library::kJobspeci:
+      return "jobspeci";
+    case Library::kProtobuf:
+      return "protobuf";
+    case Library::kMemcpy:
+      break;
+  }
+  return "memcpy";
+}
+
+template <class Record>
+void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation operation) {
+  using Marshaller = typename MarshallerOf<Record>::type;
+  Pool<Record>& pool = PoolFor<Record>(subject);
+  const std::vector<Record>& values = pool.values;
+  const std::size_t size = values.size();
+  const auto handler = std::make_shared<ConnectionHandler>();
+  const auto brokers = MakeInterfaceBrokers();
+  switch (operation) {
+    case Operation::kSizeOf:
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        const int bytes = Marshaller::SizeOf(values[i]);
+        benchmark::DoNotOptimize(bytes);
+        return bytes;
+      });
+      break;
+    case Operation::kEncode:
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        auto stream = std::make_shared<ByteStream>();
+        Marshaller::Encode(stream, values[i], handler, brokers);
+        benchmark::DoNotOptimize(stream->Bytes().data());
+        return stream->Bytes().size();
+      });
+      break;
+    case Operation::kDecode:
+      // A receiver's stream holds its own bytes, so the copy into the stream is part of it.
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        auto stream = std::make_shared<ByteStream>(pool.encoded[i]);
+        Record decoded = Marshaller::Decode(stream, handler, brokers);
+        benchmark::DoNotOptimize(decoded);
+        return pool.encoded[i].size();
+      });
+      break;
+    case Operation::kCopy:
+      Measure(state, size, pool.cursor, false, [&](std::size_t i) {
+        Record copy = values[i];
+        benchmark::DoNotOptimize(copy);
+        return 0;
+      });
+      break;
+    case Operation::kEqual:
+      // Equal values, apart in memory: the walk reads every field of both.
+      Measure(state, size, pool.cursor, false, [&](std::size_t i) {
+        const bool equal = values[i] == pool.copies[i];
+        benchmark::DoNotOptimize(equal);
+        return 0;
+      });
+      break;
+    case Operation::kLess:
+      Measure(state, size, pool.cursor, false, [&](std::size_t i) {
+        const bool less = values[i] < pool.copies[i];
+        benchmark::DoNotOptimize(less);
+        return 0;
+      });
+      break;
+    case Operation::kText:
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        const std::string text = values[i].toString();
+        benchmark::DoNotOptimize(text.data());
+        return text.size();
+      });
+      break;
+    case Operation::kMemcpy: {
+      std::vector<std::uint8_t> destination(pool.largest_encoding);
+      benchmark::DoNotOptimize(destination.data());
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        const std::vector<std::uint8_t>& bytes = pool.encoded[i];
+        std::memcpy(destination.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+        return bytes.size();
+      });
+      break;
+    }
+  }
+  ReportPerRange(state, Subjects()[subject]);
+}
+
+}  // namespace
+
+const char* OperationName(Library library, Operation operation) {
+  static constexpr const char* kJobspeci[] = {"SizeOf", "Encode", "Decode",  "Copy",
+                                              "Equal",  "Less",   "ToString"};
+  static constexpr const char* kProtobuf[] = {
+      "ByteSizeLong",    "SerializeToString",        "ParseFromArray",
+      "CopyConstruct",   "MessageDifferencerEquals", "",
+      "ShortDebugString"};
+  if (operation == Operation::kMemcpy) return library == Library::kMemcpy ? "memcpy" : "";
+  const auto index = static_cast<std::size_t>(operation);
+  switch (library) {
+    case Library::kJobspeci:
+      return kJobspeci[index];
+    case Library::kProtobuf:
+      return kProtobuf[index];
+    case Library::kMemcpy:
+      break;
+  }
+  return "";
+}
+
+std::vector<Subject>& Subjects() {
+  static std::vector<Subject> subjects = [] {
+    std::vector<Subject> list;
+#define JOBSPECI_BENCH_RECORD_SUBJECT(Record, FIELDS) \
+  if (std::string_view(#Record) != "TicketSettings") list.push_back({#Record, #Record});
+    JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_RECORD_SUBJECT)
+#undef JOBSPECI_BENCH_RECORD_SUBJECT
+    for (const bool distinct : {false, true}) {
+      for (const int page_ranges : {1, 10, 100, 1000}) {
+        Subject ticket{"TicketSettings",
+                       "Ticket/P:" + std::to_string(page_ranges) + (distinct ? "/distinct" : "")};
+        ticket.page_ranges = page_ranges;
+        ticket.distinct = distinct;
+        list.push_back(ticket);
+      }
+    }
+    return list;
+  }();
+  return subjects;
+}
+
+void SetPoolBytes(std::size_t bytes) { pool_bytes = bytes; }
+std::size_t PoolBytes() { return pool_bytes; }
+
+template <class Record>
+std::vector<Record> SubjectValues(const Subject& subject) {
+  if constexpr (std::is_same_v<Record, TicketSettings>) {
+    if (!subject.distinct) return {jobspeci_test::RealisticTicket(subject.page_ranges)};
+    std::vector<TicketSettings> tickets;
+    std::size_t bytes = 0;
+    for (std::uint32_t seed = 1; bytes < pool_bytes; ++seed) {
+      tickets.push_back(jobspeci_test::RealisticTicket(subject.page_ranges, seed));
+      bytes += static_cast<std::size_t>(TicketSettingsMarshaller::SizeOf(tickets.back()));
+    }
+    return tickets;
+  } else {
+    const TicketSettings ticket = jobspeci_test::RealisticTicket(10);
+    if constexpr (std::is_same_v<Record, MediaSettings>) return {ticket.getMedia()};
+    if constexpr (std::is_same_v<Record, FinishingSettings>) return {ticket.getFinishing()};
+    if constexpr (std::is_same_v<Record, UncategorizedSettings>) return {ticket.getMisc()};
+    if constexpr (std::is_same_v<Record, PageRangeSettings>) return {ticket.getPageProgram()[0]};
+    if constexpr (std::is_same_v<Record, TrayConfiguration>) {
+      return {ticket.getTrayToMediaMapping()[0]};
+    }
+  }
+}
+#define JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS) \
+  template std::vector<Record> SubjectValues<Record>(const Subject&);
+JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_INSTANTIATE)
+#undef JOBSPECI_BENCH_INSTANTIATE
+
+std::string BenchmarkName(Library library, Operation operation, const Subject& subject) {
+  std::string name = LibraryName(library);
+  if (library != Library::kMemcpy) name += std::string("/") + OperationName(library, operation);
+  return name + "/" + subject.name;
+}
+
+const BenchmarkInfo* FindBenchmark(const std::string& name) {
+  const auto found = Registry().find(name);
+  return found == Registry().end() ? nullptr : &found->second;
+}
+
+void AddBenchmark(Library library, Operation operation, std::size_t subject,
+                  std::function<void(benchmark::State&)> body) {
+  const std::string name = BenchmarkName(library, operation, Subjects()[subject]);
+  Registry().emplace(name, BenchmarkInfo{library, operation, subject});
+  benchmark::RegisterBenchmark(name.c_str(), std::move(body))
+      ->Unit(Subjects()[subject].page_ranges >= 100 ? benchmark::kMicrosecond
+                                                    : benchmark::kNanosecond);
+}
+
+void EnterSubject(std::size_t subject) {
+  if (subject == current_subject) return;
+  for (const auto& release : Releases()) release();
+  current_subject = subject;
+}
+
+void OnLeavingSubject(std::function<void()> release) { Releases().push_back(std::move(release)); }
+
+void RegisterSuite() {
+  for (std::size_t subject = 0; subject < Subjects().size(); ++subject) {
+    WithRecordType(Subjects()[subject], [subject](auto* record_type) {
+      using Record = std::remove_pointer_t<decltype(record_type)>;
+      for (const Operation operation : kOperations) {
+        AddBenchmark(Library::kJobspeci, operation, subject,
+                     [subject, operation](benchmark::State& state) {
+                       MeasureJobspeci<Record>(state, subject, operation);
+                     });
+      }
+      AddBenchmark(Library::kMemcpy, Operation::kMemcpy, subject,
+                   [subject](benchmark::State& state) {
+                     MeasureJobspeci<Record>(state, subject, Operation::kMemcpy);
+                   });
+    });
+#ifdef JOBSPECI_BENCH_PEER
+    RegisterPeerBenchmarks(subject);
+#endif
+  }
+}
+
+}  // namespace jobspeci_bench
