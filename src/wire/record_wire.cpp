@@ -70,6 +70,11 @@ constexpr std::size_t FixedWidth() {
 template <class T>
 inline constexpr std::size_t kFixedWidth = FixedWidth<T>();
 
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
 // --- SizeOf -------------------------------------------------------------------------------------
 
 // Sizes add up in 64 bits and are checked against what the wire can say once, at the end, so no
@@ -137,9 +142,41 @@ Size SizeOfFields(const Impl& impl) {
 
 // --- Encode -------------------------------------------------------------------------------------
 
+// The most bytes a record writes between two checks of the Encoder's room: all its fields'
+// fixed parts (presence bytes, fixed-width values, the lengths of texts and counts of sequences)
+// but not the bytes of texts, nested records or sibling values, each of which is checked.
+template <class Storage>
+constexpr std::size_t MaxFixedPart() {
+  if constexpr (kIsOptional<Storage>) {
+    return 1 + MaxFixedPart<typename Storage::value_type>();
+  } else if constexpr (kFixedWidth<Storage> != 0) {
+    return kFixedWidth<Storage>;
+  } else if constexpr (std::is_same_v<Storage, std::string> || kIsSequence<Storage>) {
+    return 4;
+  } else {
+    return 0;
+  }
+}
+
+template <class Impl, class... Members>
+constexpr std::size_t MaxFixedParts(MemberList<Members...>) {
+  return (std::size_t{0} + ... +
+          MaxFixedPart<std::remove_cv_t<
+              std::remove_reference_t<decltype(std::declval<const Impl&>().*Members::member)>>>());
+}
+
+template <class Impl>
+inline constexpr std::size_t kMaxFixedParts =
+    MaxFixedParts<Impl>(typename FieldTable<Impl>::Members{});
+
 // Gathers the bytes of one Encode call and hands them to the stream in blocks. The walk keeps
 // the write position in a local and passes it along, so that it stays in a register; every
 // function that writes takes the position and returns the new one.
+//
+// The buffer has room for kRoom bytes and a slack behind them that holds any record's fixed
+// parts. The walk checks the room only where a record begins and after each text, nested record
+// or sibling value (Settle), so that the fixed-width fields between go into the buffer without
+// a check.
 class Encoder {
  public:
   // The buffer is left uninitialized: only the bytes before the write position are ever read.
@@ -151,17 +188,17 @@ class Encoder {
 
   std::uint8_t* Start() { return buffer_; }
 
-  // Room for `count` more bytes at `position`, which may mean handing the stream what is
-  // gathered so far. `count` is at most kRoom.
-  std::uint8_t* Room(std::uint8_t* position, std::size_t count) {
-    return static_cast<std::size_t>(buffer_ + kRoom - position) >= count ? position
-                                                                         : Flush(position);
+  // Before a record's fields and after a piece of variable length: the fixed parts that follow
+  // must find the slack free.
+  std::uint8_t* Settle(std::uint8_t* position) {
+    return position <= buffer_ + kRoom ? position : Flush(position);
   }
 
   // Hands the stream every byte gathered so far; before a sibling library writes, and at the end.
   std::uint8_t* Flush(std::uint8_t* position) {
-    if (position != buffer_)
+    if (position != buffer_) {
       stream_->Write(buffer_, static_cast<std::uint32_t>(position - buffer_));
+    }
     return buffer_;
   }
 
@@ -172,9 +209,11 @@ class Encoder {
       stream_->Write(bytes, static_cast<std::uint32_t>(count));
       return position;
     }
-    position = Room(position, count);
+    if (static_cast<std::size_t>(buffer_ + kRoom + kSlack - position) < count) {
+      position = Flush(position);
+    }
     std::memcpy(position, bytes, count);
-    return position + count;
+    return Settle(position + count);
   }
 
   template <class T>
@@ -190,14 +229,17 @@ class Encoder {
     return position;
   }
 
-  // The largest fixed part written at once: a presence byte and four bytes.
-  static constexpr std::size_t kRoom = 4096;
-
  private:
+  static constexpr std::size_t kRoom = 4096;
+#define JOBSPECI_MAX_FIXED_PARTS(Record, FIELDS) , kMaxFixedParts<Record##Impl>
+  static constexpr std::size_t kSlack =
+      std::max({JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_RECORD(JOBSPECI_MAX_FIXED_PARTS))});
+#undef JOBSPECI_MAX_FIXED_PARTS
+
   const std::shared_ptr<ByteStream>& stream_;
   const std::shared_ptr<ConnectionHandler>& handler_;
   const std::shared_ptr<InterfaceBrokers>& brokers_;
-  std::uint8_t buffer_[kRoom];
+  std::uint8_t buffer_[kRoom + kSlack];
 };
 
 template <class Impl>
@@ -207,24 +249,20 @@ std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* pos
 template <class T>
 std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* position) {
   if constexpr (kFixedWidth<T> == 1) {
-    position = encoder.Room(position, 1);
     *position = value ? 0x01 : 0x00;
     return position + 1;
   } else if constexpr (kFixedWidth<T> == 4) {
-    position = encoder.Room(position, 4);
     StoreLittleEndian32(static_cast<std::uint32_t>(value), position);
     return position + 4;
   } else if constexpr (std::is_same_v<T, std::string>) {
-    position = encoder.Room(position, 4);
     StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
     return encoder.Bytes(position + 4, value.data(), value.size());
   } else if constexpr (kIsSiblingValue<T>) {
     return encoder.Sibling(position, value);
   } else if constexpr (kIsRecord<T>) {
-    return EncodeFields(encoder, ImplOf(value), position);
+    return encoder.Settle(EncodeFields(encoder, ImplOf(value), position));
   } else {
     static_assert(kIsSequence<T>);
-    position = encoder.Room(position, 4);
     StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
     position += 4;
     for (const auto& element : value) position = EncodeValue(encoder, element, position);
@@ -239,7 +277,6 @@ template <class T>
   if constexpr (kFixedWidth<T> != 0) {
     // The presence byte and the value are written whether or not the field holds one; only the
     // position moves by what the wire holds.
-    position = encoder.Room(position, 1 + kFixedWidth<T>);
     const bool present = field.has_value();
     position[0] = present ? 0x01 : 0x00;
     if constexpr (kFixedWidth<T> == 1) {
@@ -249,7 +286,6 @@ template <class T>
     }
     return position + 1 + (present ? kFixedWidth<T> : 0);
   } else {
-    position = encoder.Room(position, 1);
     *position = field ? 0x01 : 0x00;
     return field ? EncodeValue(encoder, *field, position + 1) : position + 1;
   }
@@ -262,6 +298,7 @@ template <class T>
 
 template <class Impl>
 std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* position) {
+  position = encoder.Settle(position);
   ForEachValue(impl, [&](const FieldInfo&, const auto& field) JOBSPECI_INLINE_VISITOR {
     position = EncodeField(encoder, field, position);
     return true;
@@ -341,11 +378,6 @@ class Decoder {
 // count it announces.
 template <class T>
 constexpr std::size_t MinimumSize();
-
-template <class T>
-inline constexpr bool kIsOptional = false;
-template <class T>
-inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 template <class Storage>
 constexpr std::size_t MinimumFieldSize() {
