@@ -160,14 +160,29 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     }
   }
 
-  // The goal figure: the time per page range should not grow with the page program.
+  // The goal figure: the cost of a page range should not grow with the page program. A ticket's
+  // time is a fixed part (its own fields, its eight trays) and a part per page range, so the
+  // cost of each further range is measured against the ticket with one range:
+  // (T(P) - T(1)) / (P - 1). The plain time per range falls with P only because the fixed part
+  // is spread over more ranges.
   std::vector<const Subject*> distinct;
+  const Subject* p1 = nullptr;
   for (const Subject& subject : Subjects()) {
-    if (subject.distinct) distinct.push_back(&subject);
+    if (!subject.distinct) continue;
+    if (subject.page_ranges == 1) {
+      p1 = &subject;
+    } else {
+      distinct.push_back(&subject);
+    }
   }
-  const auto per_range = [&](Library library, Operation operation, const Subject& subject) {
+  const auto time_of = [&](Library library, Operation operation, const Subject& subject) {
     const Result* result = Find(BenchmarkName(library, operation, subject));
-    return result ? result->nanoseconds / subject.page_ranges : 0.0;
+    return result ? result->nanoseconds : 0.0;
+  };
+  const auto further_range = [&](Library library, Operation operation, const Subject& subject) {
+    const double base = p1 ? time_of(library, operation, *p1) : 0.0;
+    const double total = time_of(library, operation, subject);
+    return base > 0 && total > 0 ? (total - base) / (subject.page_ranges - 1) : 0.0;
   };
   const Subject* p10 = nullptr;
   const Subject* p1000 = nullptr;
@@ -175,8 +190,8 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     if (subject->page_ranges == 10) p10 = subject;
     if (subject->page_ranges == 1000) p1000 = subject;
   }
-  out << "\njobspeci's time per page range on distinct tickets (the goal: P=1000 within 10 % of "
-         "P=10)\n";
+  out << "\njobspeci's cost of each further page range on distinct tickets, (T(P) - T(1)) / (P - 1)"
+         " (the goal: P=1000 within 10 % of P=10)\n";
   std::vector<std::string> header = {"operation"};
   for (const Subject* subject : distinct) {
     header.push_back("P=" + std::to_string(subject->page_ranges));
@@ -188,12 +203,12 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
   const auto summary_row = [&](const char* label, Library library, Operation operation) {
     std::vector<std::string> row = {label};
     for (const Subject* subject : distinct) {
-      const double ns = per_range(library, operation, *subject);
+      const double ns = further_range(library, operation, *subject);
       row.push_back(ns > 0 ? Time(ns) : "-");
     }
-    row.push_back(p10 && p1000 ? Ratio(per_range(library, operation, *p1000),
-                                       per_range(library, operation, *p10))
-                               : "-");
+    const double at_10 = p10 ? further_range(library, operation, *p10) : 0.0;
+    const double at_1000 = p1000 ? further_range(library, operation, *p1000) : 0.0;
+    row.push_back(at_10 > 0 && at_1000 > 0 ? Ratio(at_1000, at_10) : "-");
     out << Row(row, summary_widths);
   };
   for (const Operation operation : kOperations) {
