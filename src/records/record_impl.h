@@ -190,6 +190,14 @@ bool VisitValues(Impl& impl, MemberList<Members...>, std::index_sequence<Index..
   return (visit(Table::kInfos[Index], impl.*Members::member) && ...);
 }
 
+template <class Impl, class State, class... Members, std::size_t... Index, class Visitor>
+State FoldRows(Impl& impl, State state, MemberList<Members...>, std::index_sequence<Index...>,
+               Visitor&& visit) {
+  using Table = FieldTable<std::remove_const_t<Impl>>;
+  ((state = visit(Table::kInfos[Index], impl.*Members::member, state)), ...);
+  return state;
+}
+
 template <class Impl, class... Members, std::size_t... Index, class Visitor>
 bool VisitValuePairs(const Impl& a, const Impl& b, MemberList<Members...>,
                      std::index_sequence<Index...>, Visitor&& visit) {
@@ -215,6 +223,17 @@ bool ForEachValue(Impl& impl, Visitor&& visit) {
   using Table = FieldTable<std::remove_const_t<Impl>>;
   return VisitValues(impl, typename Table::Members{}, RowIndices<std::remove_const_t<Impl>>{},
                      visit);
+}
+
+// The same walk threading a state through the rows: state = visit(info, value, state) for each
+// row, and the last state returned. A state passed along so stays in a register; one that a
+// visitor captured by reference would be reloaded after every byte written through a pointer,
+// which may alias it.
+template <class Impl, class State, class Visitor>
+State FoldValues(Impl& impl, State state, Visitor&& visit) {
+  using Table = FieldTable<std::remove_const_t<Impl>>;
+  return FoldRows(impl, state, typename Table::Members{}, RowIndices<std::remove_const_t<Impl>>{},
+                  visit);
 }
 
 // And over the values of two implementation objects of one record: visit(info, a's, b's).

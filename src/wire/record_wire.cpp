@@ -298,12 +298,9 @@ template <class T>
 
 template <class Impl>
 std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* position) {
-  position = encoder.Settle(position);
-  ForEachValue(impl, [&](const FieldInfo&, const auto& field) JOBSPECI_INLINE_VISITOR {
-    position = EncodeField(encoder, field, position);
-    return true;
-  });
-  return position;
+  return FoldValues(impl, encoder.Settle(position),
+                    [&](const FieldInfo&, const auto& field, std::uint8_t* at)
+                        JOBSPECI_INLINE_VISITOR { return EncodeField(encoder, field, at); });
 }
 
 // --- Decode -------------------------------------------------------------------------------------
@@ -490,11 +487,9 @@ const std::uint8_t* DecodeField(Decoder& decoder, T& field, const std::uint8_t* 
 
 template <class Impl>
 const std::uint8_t* DecodeFields(Decoder& decoder, Impl& impl, const std::uint8_t* position) {
-  ForEachValue(impl, [&](const FieldInfo&, auto& field) JOBSPECI_INLINE_VISITOR {
-    position = DecodeField(decoder, field, position);
-    return true;
-  });
-  return position;
+  return FoldValues(impl, position,
+                    [&](const FieldInfo&, auto& field, const std::uint8_t* at)
+                        JOBSPECI_INLINE_VISITOR { return DecodeField(decoder, field, at); });
 }
 
 }  // namespace
