@@ -1,0 +1,295 @@
+// jobspeci-inspect: decodes wire dumps of tickets and their parts for the people who debug
+// them. Exit status 0 when all went well, 1 when `diff` finds a difference, 2 for trouble: bad
+// options, unreadable input, bad hex text, a dump cut short or with bytes left over.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "dump_reader.h"
+#include "example_ticket.h"
+#include "hex_dump.h"
+#include "hex_text.h"
+#include "jobspeci/version.h"
+
+namespace {
+
+namespace inspect = zarn::iface::jobspeci::inspect;
+
+constexpr int kSuccess = 0;
+constexpr int kDifferent = 1;
+constexpr int kTrouble = 2;
+
+constexpr const char* kProgram = "jobspeci-inspect";
+constexpr const char* kDefaultType = "TicketSettings";
+
+// Trouble that ends the run with one line on standard error and exit status 2.
+class Trouble : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "MediaSettings, ..., TraysConfigurationList".
+std::string TypeList() {
+  std::string list;
+  for (const std::string_view name : inspect::DumpTypeNames()) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
+// What a file name stands for in messages.
+std::string Source(const std::string& file) { return file == "-" ? "standard input" : file; }
+
+std::vector<std::uint8_t> ReadAll(const std::string& file) {
+  std::FILE* stream = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) {
+    throw Trouble("cannot open " + file + ": " + std::strerror(errno));
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[1 << 16];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + count);
+  }
+  const bool failed = std::ferror(stream) != 0;
+  const int error = errno;
+  if (stream != stdin) std::fclose(stream);
+  if (failed) throw Trouble("cannot read " + Source(file) + ": " + std::strerror(error));
+  return bytes;
+}
+
+// The options that every subcommand that reads dumps shares.
+struct DumpOptions {
+  std::string type = kDefaultType;
+  bool hex = false;
+  bool allow_trailing = false;
+};
+
+void AddDumpOptions(CLI::App& command, DumpOptions& options) {
+  command.add_option("-t,--type", options.type, "The type the dump holds (below)")
+      ->type_name("TYPE");
+  command.add_flag("-x,--hex", options.hex, "The input is hex text (below), not bytes");
+  command.add_flag("--allow-trailing", options.allow_trailing,
+                   "Bytes after the value are no error");
+}
+
+void CheckType(const DumpOptions& options) {
+  for (const std::string_view name : inspect::DumpTypeNames()) {
+    if (name == options.type) return;
+  }
+  throw Trouble("unknown type '" + options.type + "'; the types are " + TypeList());
+}
+
+// The bytes of a dump, from a file or standard input, raw or as hex text.
+std::vector<std::uint8_t> ReadDumpBytes(const std::string& file, const DumpOptions& options) {
+  std::vector<std::uint8_t> bytes = ReadAll(file);
+  if (!options.hex) return bytes;
+  try {
+    return inspect::ParseHexText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const inspect::HexTextError& error) {
+    throw Trouble(Source(file) + ": bad hex text: " + error.what());
+  }
+}
+
+std::string LeftOverMessage(const std::string& file, const inspect::DumpReading& reading,
+                            std::size_t size, const std::string& type) {
+  const std::size_t left = size - reading.consumed;
+  return Source(file) + ": " + std::to_string(left) + (left == 1 ? " byte" : " bytes") +
+         " left over after the " + type + ", from offset " + std::to_string(reading.consumed) +
+         " (--allow-trailing accepts them)";
+}
+
+// The dump's value, once it decoded whole and, unless allowed, took every byte.
+inspect::DumpReading ReadDumpFile(const std::string& file, const DumpOptions& options) {
+  const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
+  inspect::DumpReading reading = *inspect::ReadDump(options.type, bytes.data(), bytes.size());
+  if (reading.error) throw Trouble(Source(file) + ": " + reading.error->Message());
+  if (reading.consumed != bytes.size() && !options.allow_trailing) {
+    throw Trouble(LeftOverMessage(file, reading, bytes.size(), options.type));
+  }
+  return reading;
+}
+
+void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// One line of the annotated view: offset, length, the path indented by depth, and the value.
+std::string AnnotationLine(std::size_t offset, const std::string& length, int depth,
+                           const std::string& path, const std::string& value) {
+  char columns[48];
+  std::snprintf(columns, sizeof columns, "%8zu %8s  ", offset, length.c_str());
+  std::string line = columns;
+  line.append(2 * static_cast<std::size_t>(depth), ' ');
+  line += path;
+  if (!value.empty()) line += " = " + value;
+  return line + '\n';
+}
+
+int Decode(const std::string& file, const DumpOptions& options, bool compact, bool annotate) {
+  CheckType(options);
+  if (!annotate) {
+    const inspect::DumpReading reading = ReadDumpFile(file, options);
+    Print((compact ? inspect::CompactTextOf(reading.value) : inspect::TextOf(reading.value)) +
+          '\n');
+    return kSuccess;
+  }
+
+  // The annotated view shows what was read even when the bytes end too soon or go on too long.
+  const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
+  const inspect::DumpReading reading = *inspect::ReadDump(options.type, bytes.data(), bytes.size());
+  std::string text;
+  for (const inspect::DumpEntry& entry : reading.entries) {
+    const bool top = entry.depth == 0;
+    text += AnnotationLine(entry.offset, std::to_string(entry.length) + (entry.complete ? "" : "+"),
+                           entry.depth, entry.path,
+                           top && entry.value == entry.path ? "" : entry.value);
+  }
+  const std::size_t left = bytes.size() - reading.consumed;
+  if (!reading.error && left != 0) {
+    text += AnnotationLine(
+        reading.consumed, std::to_string(left), 0, "(left over)",
+        std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type);
+  }
+  Print(text);
+  if (reading.error) throw Trouble(Source(file) + ": " + reading.error->Message());
+  if (left != 0 && !options.allow_trailing) {
+    throw Trouble(LeftOverMessage(file, reading, bytes.size(), options.type));
+  }
+  return kSuccess;
+}
+
+int DiffDumps(const std::string& first, const std::string& second, const DumpOptions& options) {
+  CheckType(options);
+  if (first == "-" && second == "-") throw Trouble("only one of the two dumps can be read from -");
+  const inspect::DumpReading a = ReadDumpFile(first, options);
+  const inspect::DumpReading b = ReadDumpFile(second, options);
+  std::string text;
+  const std::vector<zarn::iface::jobspeci::FieldDifference> differences =
+      inspect::DiffOf(a.value, b.value);
+  for (const auto& difference : differences) {
+    text += difference.path + ": " + difference.left + " != " + difference.right + '\n';
+  }
+  Print(text);
+  return differences.empty() ? kSuccess : kDifferent;
+}
+
+int WriteExample(bool hex) {
+  const std::vector<std::uint8_t> bytes = jobspeci_examples::EncodeExampleTicket();
+  if (hex) {
+    Print(jobspeci_examples::HexDump(bytes));
+  } else {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  }
+  return kSuccess;
+}
+
+// The types, wrapped for the help text.
+std::string TypeHelp() {
+  std::string help = "TYPE is one of";
+  std::size_t line_length = help.size();
+  for (const std::string_view name : inspect::DumpTypeNames()) {
+    if (line_length + 1 + name.size() + 1 > 78) {
+      help += "\n ";
+      line_length = 1;
+    }
+    help += ' ';
+    help += name;
+    help += name == inspect::DumpTypeNames().back() ? '.' : ',';
+    line_length += 1 + name.size() + 1;
+  }
+  return help + "\nThe default is " + kDefaultType + ".\n";
+}
+
+constexpr const char* kHexHelp =
+    "With --hex the input is hex text: plain hex digits in groups of any even\n"
+    "length, or what xxd (also -p, -g, -a), `od -A x -t x1` (also x1z) or\n"
+    "`hexdump -C` print; their offset and character columns are skipped.\n";
+
+constexpr const char* kAnnotateHelp =
+    "--annotate prints, instead of the text, one line per field in declared\n"
+    "order, absent fields included:\n"
+    "    OFFSET LENGTH  PATH = VALUE\n"
+    "OFFSET and LENGTH count bytes, in decimal; an optional field's presence\n"
+    "byte is its first byte. PATH is indented by its depth. VALUE is 'none'\n"
+    "for an absent field, a text in double quotes with odd bytes escaped, ****\n"
+    "for the pincode; a nested record or a sequence element has a line of its\n"
+    "own, with the record's name, before its fields; a sequence's line gives\n"
+    "its count. A LENGTH with + belongs to what the dump ended inside, and\n"
+    "bytes left over get a last line, \"(left over)\".\n";
+
+constexpr const char* kExitHelp =
+    "Exit status: 0 when all went well, 1 when diff finds a difference, 2 for\n"
+    "trouble: bad options, unreadable input, bad hex text, a dump cut short or\n"
+    "with bytes left over.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Decodes wire dumps of job tickets and of their records and sequences.", kProgram);
+  app.set_version_flag("--version", std::string(kProgram) + " " + JOBSPECI_VERSION_STRING);
+  app.require_subcommand(1);
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return std::string(kProgram) + ": " + error.what() + " (--help lists the options)\n";
+  });
+
+  DumpOptions decode_options;
+  std::string decode_file = "-";
+  bool compact = false;
+  bool annotate = false;
+  CLI::App* decode =
+      app.add_subcommand("decode", "Decodes a dump and prints its one-line text (toString)");
+  AddDumpOptions(*decode, decode_options);
+  decode->add_flag("-c,--compact", compact,
+                   "Prints the compact text instead: the assigned fields only");
+  decode->add_flag("-a,--annotate", annotate, "Prints where every field is and its value (below)");
+  decode->add_option("file", decode_file, "The dump; - or nothing for standard input")
+      ->type_name("FILE");
+  decode->footer(TypeHelp() + "\n" + kHexHelp + "\n" + kAnnotateHelp + "\n" + kExitHelp);
+
+  DumpOptions diff_options;
+  std::string first;
+  std::string second;
+  CLI::App* diff = app.add_subcommand(
+      "diff", "Lists the fields in which two dumps differ, as \"path: A's value != B's value\"");
+  AddDumpOptions(*diff, diff_options);
+  diff->add_option("A", first, "The first dump (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  diff->add_option("B", second, "The second dump (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  diff->footer(TypeHelp() + "\n" + kHexHelp + "\n" + kExitHelp);
+
+  bool example_hex = false;
+  CLI::App* example = app.add_subcommand(
+      "example", "Writes the encoding of the ticket exchange's ticket, a sample dump");
+  example->add_flag("-x,--hex", example_hex,
+                    "Writes it as xxd writes it, which `decode --hex` and `xxd -r` read back");
+  app.footer(kExitHelp);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? kSuccess : kTrouble;
+  }
+
+  try {
+    if (*decode) return Decode(decode_file, decode_options, compact, annotate);
+    if (*diff) return DiffDumps(first, second, diff_options);
+    return WriteExample(example_hex);
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+    return kTrouble;
+  }
+}
