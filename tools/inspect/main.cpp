@@ -123,10 +123,11 @@ inspect::DumpReading ReadDumpFile(const std::string& file, const DumpOptions& op
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // One line of the annotated view: offset, length, the path indented by depth, and the value.
-std::string AnnotationLine(std::size_t offset, const std::string& length, int depth,
+// A length marked with + belongs to what the dump ended inside.
+std::string AnnotationLine(std::size_t offset, std::size_t length, bool cut_short, int depth,
                            const std::string& path, const std::string& value) {
   char columns[48];
-  std::snprintf(columns, sizeof columns, "%8zu %8s  ", offset, length.c_str());
+  std::snprintf(columns, sizeof columns, "%8zu %8zu%c ", offset, length, cut_short ? '+' : ' ');
   std::string line = columns;
   line.append(2 * static_cast<std::size_t>(depth), ' ');
   line += path;
@@ -149,14 +150,13 @@ int Decode(const std::string& file, const DumpOptions& options, bool compact, bo
   std::string text;
   for (const inspect::DumpEntry& entry : reading.entries) {
     const bool top = entry.depth == 0;
-    text += AnnotationLine(entry.offset, std::to_string(entry.length) + (entry.complete ? "" : "+"),
-                           entry.depth, entry.path,
+    text += AnnotationLine(entry.offset, entry.length, !entry.complete, entry.depth, entry.path,
                            top && entry.value == entry.path ? "" : entry.value);
   }
   const std::size_t left = bytes.size() - reading.consumed;
   if (!reading.error && left != 0) {
     text += AnnotationLine(
-        reading.consumed, std::to_string(left), 0, "(left over)",
+        reading.consumed, left, false, 0, "(left over)",
         std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type);
   }
   Print(text);

@@ -1,0 +1,383 @@
+// jobspeci-inspect run as a process, as a user runs it: on the example dump, on copies of it cut
+// short or with bytes after it, on bad hex text and on the hex text of xxd and od, and on pairs
+// of tickets that differ; each run checked for its standard output, its standard error and its
+// exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "example_ticket.h"
+#include "hex_dump.h"
+#include "jobspeci/jobspeci.h"
+
+extern char** environ;
+
+namespace jobspeci_test {
+namespace {
+
+using namespace zarn::iface::jobspeci;
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 if the program did not exit
+  std::string out;
+  std::string err;
+};
+
+std::string Scratch(const std::string& name) {
+  return ::testing::TempDir() + "jobspeci_inspect_" + std::to_string(::getpid()) + "_" + name;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Runs `program` with `arguments`, `input` on its standard input.
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& input = "") {
+  const std::string in = Scratch("stdin"), out = Scratch("stdout"), err = Scratch("stderr");
+  WriteFile(in, input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  Outcome run;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot run " << program << ": " << std::strerror(spawned);
+    return run;
+  }
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  for (const std::string& file : {in, out, err}) std::remove(file.c_str());
+  return run;
+}
+
+Outcome Inspect(const std::vector<std::string>& arguments, const std::string& input = "") {
+  return RunProgram(JOBSPECI_INSPECT_PROGRAM, arguments, input);
+}
+
+std::string Example() { return AsText(jobspeci_examples::EncodeExampleTicket()); }
+
+std::string ExampleText() { return jobspeci_examples::BuildExampleTicket().toString() + "\n"; }
+
+// A file holding `bytes`, removed again with the fixture.
+class ToolTest : public ::testing::Test {
+ protected:
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path = Scratch(name);
+    WriteFile(path, bytes);
+    files_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const std::string& file : files_) std::remove(file.c_str());
+  }
+
+ private:
+  std::vector<std::string> files_;
+};
+
+TEST_F(ToolTest, ExampleDecodesToTheTicketOfTheExchange) {
+  const Outcome example = Inspect({"example"});
+  EXPECT_EQ(example.status, 0);
+  EXPECT_EQ(example.out, Example());
+
+  const Outcome decoded = Inspect({"decode"}, example.out);
+  EXPECT_EQ(decoded.status, 0);
+  EXPECT_EQ(decoded.out, ExampleText());
+  EXPECT_EQ(decoded.err, "");
+
+  const Outcome compact = Inspect({"decode", "--compact", File("example.bin", example.out)});
+  EXPECT_EQ(compact.status, 0);
+  EXPECT_EQ(compact.out, ToCompactString(jobspeci_examples::BuildExampleTicket()) + "\n");
+}
+
+TEST_F(ToolTest, ExampleAsHexIsTheXxdDumpAndReadsBack) {
+  const Outcome hex = Inspect({"example", "--hex"});
+  EXPECT_EQ(hex.status, 0);
+  EXPECT_EQ(hex.out, jobspeci_examples::HexDump(jobspeci_examples::EncodeExampleTicket()));
+  const Outcome decoded = Inspect({"decode", "--hex"}, hex.out);
+  EXPECT_EQ(decoded.status, 0);
+  EXPECT_EQ(decoded.out, ExampleText());
+}
+
+TEST_F(ToolTest, AnnotateListsEveryFieldWithOffsetLengthAndPath) {
+  const Outcome run = Inspect({"decode", "--annotate"}, Example());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  // The example ticket's layout: hostname is its first field, media starts at byte 121.
+  EXPECT_EQ(run.out.rfind("       0      575  TicketSettings\n"
+                          "       0       16    hostname = \"prepress-07\"\n",
+                          0),
+            0u)
+      << run.out;
+  for (const char* line : {"     121       55    media = MediaSettings\n",
+                           "     122        5      media.media_type = MEDIATYPE_PLAIN\n",
+                           "     106        1    submitter_doc_id = 'none'\n",
+                           "     459        4        tray_to_media_mapping[0].tray_id = 1\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(run.out.find("    misc.pincode = ****\n"), std::string::npos);
+}
+
+struct CutCase {
+  std::size_t cut;
+  const char* message;  // after "jobspeci-inspect: standard input: "
+};
+
+// The example ticket cut short at a few places: in the first field, in a text of a nested
+// record, in a sibling library's value, in a sequence element, one byte before the end.
+const CutCase kCuts[] = {
+    {0, "truncated at offset 0 in hostname (presence byte): 1 byte needed, 0 remain"},
+    {130, "truncated at offset 128 in media.media_name (length): 4 bytes needed, 2 remain"},
+    {138, "truncated at offset 132 in media.media_name (text): 9 bytes needed, 6 remain"},
+    {230,
+     "truncated at offset 227 in misc.cmyk_rendering_intent (colorprefs value): 4 bytes "
+     "needed, 3 remain"},
+    {400,
+     "truncated at offset 399 in page_program[1].media.media_type (value): 4 bytes needed, "
+     "1 remains"},
+    {574,
+     "truncated at offset 571 in tray_to_media_mapping[1].media.preferred_feed_edge "
+     "(value): 4 bytes needed, 3 remain"},
+};
+
+TEST_F(ToolTest, DumpCutShortSaysWhereItStopped) {
+  for (const CutCase& cut : kCuts) {
+    SCOPED_TRACE("cut at " + std::to_string(cut.cut));
+    const Outcome run = Inspect({"decode"}, Example().substr(0, cut.cut));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("jobspeci-inspect: standard input: ") + cut.message + "\n");
+  }
+}
+
+TEST_F(ToolTest, AnnotatedDumpCutShortShowsWhatWasRead) {
+  const Outcome run = Inspect({"decode", "--annotate"}, Example().substr(0, 138));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out.rfind("       0      138+ TicketSettings\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("     121       17+   media = MediaSettings\n"), std::string::npos);
+  const std::string last = "     127       11+     media.media_name = (cut short)\n";
+  ASSERT_GE(run.out.size(), last.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+  EXPECT_EQ(run.err, std::string("jobspeci-inspect: standard input: ") + kCuts[2].message + "\n");
+}
+
+TEST_F(ToolTest, BytesLeftOverAreAnErrorUnlessAllowed) {
+  const std::string dump = Example() + "xyz";
+  const Outcome strict = Inspect({"decode"}, dump);
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_EQ(strict.err,
+            "jobspeci-inspect: standard input: 3 bytes left over after the TicketSettings, from "
+            "offset 575 (--allow-trailing accepts them)\n");
+
+  const Outcome allowed = Inspect({"decode", "--allow-trailing"}, dump);
+  EXPECT_EQ(allowed.status, 0);
+  EXPECT_EQ(allowed.out, ExampleText());
+  EXPECT_EQ(allowed.err, "");
+
+  const Outcome annotated = Inspect({"decode", "--annotate", "--allow-trailing"}, dump);
+  EXPECT_EQ(annotated.status, 0);
+  const std::string last = "     575        3  (left over) = 3 bytes after the TicketSettings\n";
+  ASSERT_GE(annotated.out.size(), last.size());
+  EXPECT_EQ(annotated.out.substr(annotated.out.size() - last.size()), last);
+}
+
+TEST_F(ToolTest, OtherTypesByName) {
+  MediaSettings media;
+  media.setMediaWeight(80);
+  auto stream = std::make_shared<ByteStream>();
+  MediaSettingsMarshaller::Encode(stream, media, nullptr, nullptr);
+  const Outcome run =
+      Inspect({"decode", "--type", "MediaSettings", "--compact"}, AsText(stream->Bytes()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "MediaSettings; media_weight=80\n");
+
+  const Outcome sequence = Inspect({"decode", "-t", "PageRangesList"}, std::string("\0\0\0\0", 4));
+  EXPECT_EQ(sequence.status, 0);
+  EXPECT_EQ(sequence.out, "[]\n");
+}
+
+struct TroubleCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string err;  // the whole of standard error
+};
+
+TEST_F(ToolTest, TroubleIsOneLineOnStandardErrorAndExitStatusTwo) {
+  const std::string missing = Scratch("no_such_file");
+  const TroubleCase cases[] = {
+      {"bad_hex",
+       {"decode", "--hex"},
+       "01 0b 00 zz\n",
+       "jobspeci-inspect: standard input: bad hex text: line 1, column 10: 'z' is not a hex "
+       "digit\n"},
+      {"odd_hex",
+       {"decode", "--hex"},
+       "01 0b0\n",
+       "jobspeci-inspect: standard input: bad hex text: line 1, column 4: an odd number of hex "
+       "digits (3)\n"},
+      {"unknown_type",
+       {"decode", "--type", "Ticket"},
+       Example(),
+       "jobspeci-inspect: unknown type 'Ticket'; the types are MediaSettings, FinishingSettings, "
+       "UncategorizedSettings, PageRangeSettings, TrayConfiguration, TicketSettings, "
+       "PageRangesList, TraysConfigurationList\n"},
+      {"unreadable_file",
+       {"decode", missing},
+       "",
+       "jobspeci-inspect: cannot open " + missing + ": No such file or directory\n"},
+      {"directory", {"decode", "/"}, "", "jobspeci-inspect: cannot read /: Is a directory\n"},
+      {"unknown_option",
+       {"decode", "--bogus"},
+       "",
+       "jobspeci-inspect: The following argument was not expected: --bogus (--help lists the "
+       "options)\n"},
+      {"no_subcommand",
+       {},
+       "",
+       "jobspeci-inspect: A subcommand is required (--help lists the options)\n"},
+      {"both_from_standard_input",
+       {"diff", "-", "-"},
+       Example(),
+       "jobspeci-inspect: only one of the two dumps can be read from -\n"},
+  };
+  for (const TroubleCase& trouble : cases) {
+    SCOPED_TRACE(trouble.name);
+    const Outcome run = Inspect(trouble.arguments, trouble.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, trouble.err);
+  }
+}
+
+TEST_F(ToolTest, HelpOnEverySubcommandAndTheVersion) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"decode", "--help"},
+                                                    {"diff", "--help"},
+                                                    {"example", "--help"}}) {
+    const Outcome run = Inspect(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage: jobspeci-inspect"), std::string::npos) << arguments[0];
+  }
+  EXPECT_NE(Inspect({"decode", "--help"}).out.find("TraysConfigurationList"), std::string::npos);
+  const Outcome version = Inspect({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "jobspeci-inspect " JOBSPECI_VERSION_STRING "\n");
+}
+
+// The hex text that the real xxd and od make of the example dump, where they are installed.
+TEST_F(ToolTest, HexTextOfXxdAndOd) {
+  const std::string dump = File("example.bin", Example());
+  const struct {
+    const char* program;
+    std::vector<std::string> arguments;
+  } dumpers[] = {{JOBSPECI_XXD, {dump}},
+                 {JOBSPECI_XXD, {"-a", "-g", "1", dump}},
+                 {JOBSPECI_XXD, {"-p", dump}},
+                 {JOBSPECI_OD, {"-A", "x", "-t", "x1", dump}},
+                 {JOBSPECI_OD, {"-A", "x", "-t", "x1z", dump}}};
+  int ran = 0;
+  for (const auto& dumper : dumpers) {
+    if (std::string(dumper.program).empty()) continue;
+    const Outcome hex = RunProgram(dumper.program, dumper.arguments);
+    ASSERT_EQ(hex.status, 0) << dumper.program << ": " << hex.err;
+    const Outcome decoded = Inspect({"decode", "--hex"}, hex.out);
+    EXPECT_EQ(decoded.status, 0) << dumper.program << " " << dumper.arguments[0] << ": "
+                                 << decoded.err;
+    EXPECT_EQ(decoded.out, ExampleText());
+    ++ran;
+  }
+  if (ran == 0) GTEST_SKIP() << "neither xxd nor od is installed";
+  if (std::string(JOBSPECI_XXD).empty()) return;
+  // And back: xxd -r makes the bytes of what example --hex writes.
+  const Outcome reverted = RunProgram(JOBSPECI_XXD, {"-r"}, Inspect({"example", "--hex"}).out);
+  EXPECT_EQ(reverted.out, Example());
+}
+
+// The example ticket, changed in a field of a nested record, in a field of a sequence element,
+// and by one more sequence element.
+TicketSettings Changed() {
+  TicketSettings ticket = jobspeci_examples::BuildExampleTicket();
+  MediaSettings media = ticket.getMedia();
+  media.setMediaWeight(170);
+  ticket.setMedia(media);
+  std::vector<PageRangeSettings> program = ticket.getPageProgram();
+  program[1].setPageRangeEnd(2);
+  ticket.setPageProgram(program);
+  std::vector<TrayConfiguration> trays = ticket.getTrayToMediaMapping();
+  trays.push_back(TrayConfiguration(3, MediaSettings()));
+  ticket.setTrayToMediaMapping(trays);
+  return ticket;
+}
+
+TEST_F(ToolTest, DiffListsTheDifferingFieldsByPath) {
+  auto stream = std::make_shared<ByteStream>();
+  TicketSettingsMarshaller::Encode(stream, Changed(), nullptr, nullptr);
+  const std::string a = File("a.bin", Example());
+  const std::string b = File("b.bin", AsText(stream->Bytes()));
+
+  const Outcome differ = Inspect({"diff", a, b});
+  EXPECT_EQ(differ.status, 1);
+  EXPECT_EQ(differ.out,
+            "media.media_weight: 150 != 170\n"
+            "page_program[1].page_range_end: 1 != 2\n"
+            "tray_to_media_mapping[2]: 'none' != TrayConfiguration; tray_id=3; "
+            "media=MediaSettings\n");
+  EXPECT_EQ(differ.err, "");
+
+  const Outcome same = Inspect({"diff", a, "-"}, Example());
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+
+  const Outcome hex = Inspect(
+      {"diff", "--hex",
+       File("a.hex", jobspeci_examples::HexDump(jobspeci_examples::EncodeExampleTicket())), "-"},
+      jobspeci_examples::HexDump(stream->Bytes()));
+  EXPECT_EQ(hex.status, 1);
+  EXPECT_EQ(hex.out, differ.out);
+
+  const Outcome damaged = Inspect({"diff", a, File("cut.bin", Example().substr(0, 130))});
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_EQ(damaged.out, "");
+  EXPECT_EQ(damaged.err,
+            "jobspeci-inspect: " + Scratch("cut.bin") + ": " + kCuts[1].message + "\n");
+}
+
+}  // namespace
+}  // namespace jobspeci_test
