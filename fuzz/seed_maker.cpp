@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets: the encodings of sample records and sequences
-// (default, a few fields, every field at every depth, and the full one cut short) and a few
-// enumeration texts.
+// (default, a few fields, every field at every depth, and the full one cut short), a few
+// enumeration texts, and for jobspeci-inspect's readers typed dumps and hex texts.
 //
 //   jobspeci_fuzz_seed_maker <folder>     writes <folder>/<target>/<seed> for every target
 //
@@ -213,6 +213,54 @@ std::string DecodeTarget(std::string_view name) {
   return target;
 }
 
+// The seeds of the dump reader's target: the index of the type (the records in the order of
+// record_list.h, then the sequences), then a dump of it with a few fields, and one cut short.
+void WriteInspectDumpSeeds(const std::filesystem::path& folder, const std::string& target) {
+  std::uint8_t index = 0;
+  const auto write = [&](const std::string& name, const Bytes& few, const Bytes& full) {
+    Bytes seed{index};
+    seed.insert(seed.end(), few.begin(), few.end());
+    Write(folder, target, name + "_few", seed);
+    seed.resize(1);
+    const Bytes cut = CutShort(full);
+    seed.insert(seed.end(), cut.begin(), cut.end());
+    Write(folder, target, name + "_truncated", seed);
+    ++index;
+  };
+#define JOBSPECI_FUZZ_INSPECT_RECORD(Record, FIELDS)                                      \
+  write(DecodeTarget(#Record).substr(7), Encoded<Record##Marshaller>(Few(Tag<Record>{})), \
+        Encoded<Record##Marshaller>(Full(Tag<Record>{}, 1)));
+  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_FUZZ_INSPECT_RECORD)
+#undef JOBSPECI_FUZZ_INSPECT_RECORD
+#define JOBSPECI_FUZZ_INSPECT_SEQUENCE(List, Element)                         \
+  write(DecodeTarget(#List).substr(7),                                        \
+        Encoded<List##Marshaller>(std::vector<Element>{Few(Tag<Element>{})}), \
+        Encoded<List##Marshaller>(Sample<std::vector<Element>>(1)));
+  JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_FUZZ_INSPECT_SEQUENCE)
+#undef JOBSPECI_FUZZ_INSPECT_SEQUENCE
+}
+
+// The seeds of the hex text reader's target: the layouts it reads, and two mistakes.
+void WriteInspectHexTextSeeds(const std::filesystem::path& folder, const std::string& target) {
+  const auto write = [&](const std::string& name, const std::string& text) {
+    Write(folder, target, name, Bytes(text.begin(), text.end()));
+  };
+  write("xxd",
+        "00000000: 0100 0000 0541 6e6e 7561 6c20 7265 706f  .....Annual repo\n"
+        "00000010: 7274 0000                                rt..\n");
+  write("xxd_autoskip",
+        "00000000: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n*\n"
+        "00000030: 0102                                     ..\n");
+  write("od", "000000 01 0b 00 00 00 63 61 66 65\n000009\n");
+  write("od_repeats",
+        "000000 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  >................<\n*\n"
+        "000020 01 02                                            >..<\n000022\n");
+  write("hexdump", "00000000  01 0b 00 00 00 63 61 66  65  |.....cafe|\n00000009\n");
+  write("plain", "01 0b00 0000\r\n63616665\n");
+  write("odd_digits", "01 0b0\n");
+  write("octal_offsets", "0000000 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n0000020 11\n");
+}
+
 // The seeds of every target, each in the folder named after its target.
 void WriteEverySeed(const std::filesystem::path& folder) {
 #define JOBSPECI_FUZZ_RECORD_SEEDS(Record, FIELDS) \
@@ -224,6 +272,8 @@ void WriteEverySeed(const std::filesystem::path& folder) {
   JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_FUZZ_SEQUENCE_SEEDS)
 #undef JOBSPECI_FUZZ_SEQUENCE_SEEDS
   WriteEnumerationSeeds(folder, "enumeration_from_string");
+  WriteInspectDumpSeeds(folder, "inspect_dump");
+  WriteInspectHexTextSeeds(folder, "inspect_hex_text");
 }
 
 }  // namespace

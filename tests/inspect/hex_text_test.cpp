@@ -140,7 +140,7 @@ const ErrorCase kErrors[] = {
     {"star_in_plain_hex", "01 02\n*\n", 2, 1, "'*' is not a hex digit"},
     {"star_last", "00000000: 0102  ..\n*\n", 2, 2, "'*' is not followed by the offset"},
     {"star_too_much", "000000 00 00 00 00\n*\nffffff00 00\n", 3, 1,
-     "the '*' lines stand for more than 64 MiB"},
+     "the '*' lines stand for more than 16 MiB"},
     {"bytes_after_the_length", "000000 01 02\n000002\n000002 03\n", 3, 1,
      "the dump goes on after the line of its length"},
     {"od_word_not_byte", "000000 01 0203 04\n", 1, 11,

@@ -9,7 +9,7 @@ namespace {
 
 // The most that the "*" lines of a text may stand for, so that a hostile offset after one costs
 // nothing.
-constexpr std::uint64_t kMostRepeated = std::uint64_t{64} << 20;
+constexpr std::uint64_t kMostRepeated = std::uint64_t{16} << 20;
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -146,7 +146,7 @@ class Parser {
     if (!repeat_) return;
     repeat_ = false;
     repeated_ += gap;
-    if (repeated_ > kMostRepeated) Fail(token.column, "the '*' lines stand for more than 64 MiB");
+    if (repeated_ > kMostRepeated) Fail(token.column, "the '*' lines stand for more than 16 MiB");
     const std::vector<std::uint8_t> line = line_bytes_;
     for (std::uint64_t copy = 0; copy < gap / line.size(); ++copy) {
       bytes_.insert(bytes_.end(), line.begin(), line.end());

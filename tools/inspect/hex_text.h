@@ -35,7 +35,7 @@ class HexTextError : public std::runtime_error {
 //     `xxd -p` writes them.
 // Offsets are hexadecimal; each must follow from the bytes before it (the first may be any,
 // as after `xxd -s`). A line "*", which xxd -a, od and hexdump write in place of lines that
-// repeat the one before, stands for copies of that line up to the next offset (at most 64 MiB
+// repeat the one before, stands for copies of that line up to the next offset (at most 16 MiB
 // in all). Upper- and lower-case digits, blank lines and CR LF line ends are accepted.
 // Throws HexTextError for anything else.
 std::vector<std::uint8_t> ParseHexText(std::string_view text);
