@@ -1,5 +1,6 @@
 # Install rules: headers, libraries, the CMake package `jobspeci` (find_package(jobspeci CONFIG)
-# brings jobspeci::jobspeci and the stand-ins) and a pkg-config file.
+# brings jobspeci::jobspeci and the stand-ins, and jobspeci::jobspeci-inspect where the tool is
+# built), a pkg-config file and the program jobspeci-inspect.
 if(NOT JOBSPECI_INSTALL)
   return()
 endif()
@@ -18,6 +19,18 @@ install(TARGETS ${jobspeci_targets}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# jobspeci-inspect finds the libraries from the directory of programs.
+if(TARGET jobspeci-inspect)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(inspect_rpath "${CMAKE_INSTALL_LIBDIR}")
+  else()
+    file(RELATIVE_PATH inspect_rpath "/root/${CMAKE_INSTALL_BINDIR}" "/root/${CMAKE_INSTALL_LIBDIR}")
+    set(inspect_rpath "$ORIGIN/${inspect_rpath}")
+  endif()
+  set_target_properties(jobspeci-inspect PROPERTIES INSTALL_RPATH "${inspect_rpath}")
+  install(TARGETS jobspeci-inspect EXPORT jobspeciTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/include/

@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=... -DVERSION=...
-#   -P this file
+#   -DINSPECT=ON|OFF -P this file
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 
@@ -23,7 +23,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 # The CMake package.
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DEXPECT_INSPECT=${INSPECT})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
 expect_version("${last_output}")
@@ -52,4 +52,19 @@ if(PKG_CONFIG)
   run(${WORK_DIR}/pkg-config-consumer)
   expect_version("${last_output}")
   message(STATUS "pkg-config consumer: ${last_output}")
+endif()
+
+# The installed program, which finds the installed libraries by itself: its version, and the
+# example dump decoded.
+if(INSPECT)
+  set(inspect ${prefix}/bin/jobspeci-inspect)
+  run(${inspect} --version)
+  if(NOT last_output STREQUAL "jobspeci-inspect ${VERSION}\n")
+    message(FATAL_ERROR "the installed jobspeci-inspect reports ${last_output}")
+  endif()
+  run(${inspect} example COMMAND ${inspect} decode --compact)
+  if(NOT last_output MATCHES "^TicketSettings; hostname=prepress-07; ")
+    message(FATAL_ERROR "the installed jobspeci-inspect decodes its example as ${last_output}")
+  endif()
+  message(STATUS "installed jobspeci-inspect: decodes its example")
 endif()
