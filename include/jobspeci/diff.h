@@ -32,7 +32,9 @@ struct FieldDifference {
   std::string right;  // its value in the second record
 };
 
+// Equal in the path and in both values.
 JOBSPECI_EXPORT bool operator==(const FieldDifference& a, const FieldDifference& b);
+// Not equal in the path or in a value.
 inline bool operator!=(const FieldDifference& a, const FieldDifference& b) { return !(a == b); }
 // "path: left != right".
 JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const FieldDifference& difference);

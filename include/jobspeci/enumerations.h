@@ -58,14 +58,17 @@ JOBSPECI_EXPORT std::optional<Enumeration> TryFromString(std::string_view text);
 // may be empty; an empty stream pointer is refused with std::invalid_argument.
 template <class Enumeration>
 struct EnumerationMarshaller {
+  // Four, whatever the value.
   static int SizeOf(Enumeration) { return 4; }
 
+  // Writes the four bytes of `value`.
   static void Encode(std::shared_ptr<ByteStream> stream, Enumeration value,
                      std::shared_ptr<ConnectionHandler>) {
     detail::RequireStream(stream, "zarn::iface::jobspeci::EnumerationMarshaller::Encode");
     detail::WriteInt32(*stream, static_cast<std::int32_t>(value));
   }
 
+  // Reads four bytes as a value; throws linkio::StreamError when fewer remain.
   static Enumeration Decode(std::shared_ptr<ByteStream> stream,
                             std::shared_ptr<ConnectionHandler>) {
     detail::RequireStream(stream, "zarn::iface::jobspeci::EnumerationMarshaller::Decode");

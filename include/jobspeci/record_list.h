@@ -29,8 +29,11 @@
   ROW(CONSUMER, TraysConfigurationList, TrayConfiguration)
 // clang-format on
 
+// RECORD(Record, FIELDS) for each of the six records, in the order above.
 #define JOBSPECI_FOR_EACH_RECORD(RECORD) JOBSPECI_RECORD_ROWS(JOBSPECI_LIST_ROW, RECORD)
+// SEQUENCE(List, Element) for each of the two sequences.
 #define JOBSPECI_FOR_EACH_SEQUENCE(SEQUENCE) JOBSPECI_SEQUENCE_ROWS(JOBSPECI_LIST_ROW, SEQUENCE)
+// MARSHALLER(Marshaller, Value) for each record, then for each sequence.
 #define JOBSPECI_FOR_EACH_MARSHALLER(MARSHALLER)                   \
   JOBSPECI_RECORD_ROWS(JOBSPECI_RECORD_MARSHALLER_ROW, MARSHALLER) \
   JOBSPECI_SEQUENCE_ROWS(JOBSPECI_SEQUENCE_MARSHALLER_ROW, MARSHALLER)

@@ -16,6 +16,7 @@ namespace zarn::iface::jobspeci {
 
 // The IPC byte stream and connection handle, always passed as shared pointers by value.
 using ByteStream = proglibs::linkio::ByteStream;
+// The handle of the connection a stream belongs to; opaque.
 using ConnectionHandler = proglibs::linkio::ConnectionHandler;
 
 namespace detail {
