@@ -115,9 +115,11 @@ class Parser {
       Fail(token.column, "an odd number of hex digits (" + std::to_string(token.text.size()) + ")");
     }
     for (std::size_t i = 0; i < token.text.size(); i += 2) {
-      const int byte = DigitValue(token.text[i]) << 4 | DigitValue(token.text[i + 1]);
-      bytes_.push_back(static_cast<std::uint8_t>(byte));
-      line_bytes_.push_back(static_cast<std::uint8_t>(byte));
+      const auto high = static_cast<unsigned>(DigitValue(token.text[i]));
+      const auto low = static_cast<unsigned>(DigitValue(token.text[i + 1]));
+      const auto byte = static_cast<std::uint8_t>(high << 4 | low);
+      bytes_.push_back(byte);
+      line_bytes_.push_back(byte);
     }
   }
 

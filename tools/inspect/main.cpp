@@ -231,9 +231,7 @@ constexpr const char* kExitHelp =
     "trouble: bad options, unreadable input, bad hex text, a dump cut short or\n"
     "with bytes left over.";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app("Decodes wire dumps of job tickets and of their records and sequences.", kProgram);
   app.set_version_flag("--version", std::string(kProgram) + " " + JOBSPECI_VERSION_STRING);
   app.require_subcommand(1);
@@ -283,13 +281,21 @@ int main(int argc, char** argv) {
     return status == 0 ? kSuccess : kTrouble;
   }
 
+  if (*decode) return Decode(decode_file, decode_options, compact, annotate);
+  if (*diff) return DiffDumps(first, second, diff_options);
+  return WriteExample(example_hex);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   try {
-    if (*decode) return Decode(decode_file, decode_options, compact, annotate);
-    if (*diff) return DiffDumps(first, second, diff_options);
-    return WriteExample(example_hex);
+    return Run(argc, argv);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
-    return kTrouble;
+  } catch (...) {
+    std::fprintf(stderr, "%s: failed\n", kProgram);
   }
+  return kTrouble;
 }
