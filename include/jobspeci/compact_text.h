@@ -9,8 +9,9 @@
 //   TicketSettings ticket;
 //   ticket.setJobName("Annual report");
 //   ticket.setDestination(DESTINATION_IP);
-//   ToCompactString(ticket);   // "TicketSettings; job_name=Annual report;
-//   destination=DESTINATION_IP" ToCompactString(TicketSettings());   // "TicketSettings"
+//   ToCompactString(ticket);
+//   // "TicketSettings; job_name=Annual report; destination=DESTINATION_IP"
+//   ToCompactString(TicketSettings());   // "TicketSettings"
 //
 // Like toString it reports nothing (but a moved-from record, which reads as a default one),
 // and passes a failed allocation on as std::bad_alloc. Nothing reads the text back.

@@ -68,7 +68,7 @@ struct EnumerationMarshaller {
     detail::WriteInt32(*stream, static_cast<std::int32_t>(value));
   }
 
-  // Reads four bytes as a value; throws linkio::StreamError when fewer remain.
+  // Reads four bytes as a value; throws zarn::proglibs::linkio::StreamError when fewer remain.
   static Enumeration Decode(std::shared_ptr<ByteStream> stream,
                             std::shared_ptr<ConnectionHandler>) {
     detail::RequireStream(stream, "zarn::iface::jobspeci::EnumerationMarshaller::Decode");

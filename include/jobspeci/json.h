@@ -54,17 +54,22 @@ struct JsonOptions {
   int indent = -1;
 };
 
-// The deepest nesting and the longest input that FromJson reads; the records' own JSON nests
-// five levels at most.
+// The deepest nesting that FromJson reads; the records' own JSON nests five levels at most.
 inline constexpr int kJsonMaxDepth = 32;
+// The longest input that FromJson reads: 64 MiB, about a hundred times a ticket of a thousand
+// page ranges.
 inline constexpr std::size_t kJsonMaxBytes = std::size_t{64} << 20;
 
 // Why a JSON text could not be read: where (the path of the field, empty for the whole input)
 // and what was wrong. what() is "path: problem", or the problem alone.
 class JOBSPECI_JSON_EXPORT JsonError : public std::runtime_error {
  public:
+  // The error of the field at `path` (empty for the whole input), and what was wrong with it.
   JsonError(std::string path, std::string problem);
+  // The path of the offending field, as page_program[1].media.media_weight; empty when the input
+  // as a whole is at fault (not JSON, too long).
   const std::string& path() const { return path_; }
+  // What was wrong: "expected an integer, not a string".
   const std::string& problem() const { return problem_; }
 
  private:

@@ -21,6 +21,7 @@
 #include "example_ticket.h"
 #include "hex_dump.h"
 #include "jobspeci/jobspeci.h"
+#include "jobspeci/json.h"
 
 extern char** environ;
 
@@ -377,6 +378,96 @@ TEST_F(ToolTest, DiffListsTheDifferingFieldsByPath) {
   EXPECT_EQ(damaged.out, "");
   EXPECT_EQ(damaged.err,
             "jobspeci-inspect: " + Scratch("cut.bin") + ": " + kCuts[1].message + "\n");
+}
+
+// --- JSON ---------------------------------------------------------------------------------------
+
+JsonOptions Revealed() {
+  JsonOptions options;
+  options.reveal_pincode = true;
+  return options;
+}
+
+TEST_F(ToolTest, DecodeJsonIsTheJsonFormWithThePincodeMaskedUnlessRevealed) {
+  const TicketSettings ticket = jobspeci_examples::BuildExampleTicket();
+  const Outcome masked = Inspect({"decode", "--json"}, Example());
+  EXPECT_EQ(masked.status, 0);
+  EXPECT_EQ(masked.out, ToJson(ticket) + "\n");
+  EXPECT_EQ(masked.out.find("4711"), std::string::npos);
+
+  const Outcome revealed = Inspect({"decode", "--json", "--reveal-pincode"}, Example());
+  EXPECT_EQ(revealed.status, 0);
+  EXPECT_EQ(FromJson<TicketSettings>(revealed.out), ticket);
+}
+
+TEST_F(ToolTest, EncodeWritesTheWireBytesOfTheJson) {
+  const std::string json = ToJson(jobspeci_examples::BuildExampleTicket(), Revealed());
+  const Outcome raw = Inspect({"encode"}, json);
+  EXPECT_EQ(raw.status, 0);
+  EXPECT_EQ(raw.out, Example());
+  EXPECT_EQ(raw.err, "");
+
+  const Outcome hex = Inspect({"encode", "--hex", File("ticket.json", json)});
+  EXPECT_EQ(hex.status, 0);
+  EXPECT_EQ(hex.out, jobspeci_examples::HexDump(jobspeci_examples::EncodeExampleTicket()));
+
+  MediaSettings media;
+  media.setMediaWeight(80);
+  const Outcome typed = Inspect({"encode", "--type", "MediaSettings"}, ToJson(media));
+  EXPECT_EQ(typed.status, 0);
+  EXPECT_EQ(Inspect({"decode", "--type", "MediaSettings", "--compact"}, typed.out).out,
+            "MediaSettings; media_weight=80\n");
+}
+
+TEST_F(ToolTest, EncodeRefusesBadJsonNamingTheField) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"misc":{"pincode":"****"}})",
+       "misc.pincode: masked; write the JSON with the pincode revealed to read it back"},
+      {R"({"page_program":[{"page_range_type":"SUBSETFLAG_BODY","media":{"media_weight":"80"}}]})",
+       "page_program[0].media.media_weight: expected an integer, not a string"},
+      {R"({"hostnam":"x"})", "hostnam: no field of that name in TicketSettings"},
+      {R"({"hostname":)", "not JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Outcome run = Inspect({"encode"}, c.json);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("jobspeci-inspect: standard input: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+  }
+  EXPECT_EQ(Inspect({"decode", "--json", "--compact"}, Example()).status, 2);
+  EXPECT_EQ(Inspect({"decode", "--reveal-pincode"}, Example()).status, 2) << "needs --json";
+}
+
+TEST_F(ToolTest, DiffTakesJsonAsWellAsDumps) {
+  TicketSettings edited = jobspeci_examples::BuildExampleTicket();
+  MediaSettings media = edited.getMedia();
+  media.setMediaWeight(170);
+  edited.setMedia(media);
+  const std::string dump = File("ticket.bin", Example());
+  const std::string json = File("edited.json", ToJson(edited, Revealed()));
+  const Outcome differs = Inspect({"diff", dump, json});
+  EXPECT_EQ(differs.status, 1);
+  EXPECT_EQ(differs.out, "media.media_weight: 150 != 170\n");
+
+  const std::string same =
+      File("same.json", ToJson(jobspeci_examples::BuildExampleTicket(), Revealed()));
+  const Outcome equal = Inspect({"diff", same, dump});
+  EXPECT_EQ(equal.status, 0);
+  EXPECT_EQ(equal.out, "");
+
+  // A file that only opens like JSON is read as a dump: here a sequence of 91 trays, whose count
+  // begins with the byte of "[", cut short.
+  const Outcome bracket = Inspect({"diff", "--type", "TraysConfigurationList",
+                                   File("bracket.bin", std::string("[\0\0\0", 4)), dump});
+  EXPECT_EQ(bracket.status, 2);
+  EXPECT_NE(bracket.err.find("truncated at offset 4"), std::string::npos) << bracket.err;
 }
 
 }  // namespace

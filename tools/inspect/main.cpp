@@ -1,6 +1,7 @@
 // jobspeci-inspect: decodes wire dumps of tickets and their parts for the people who debug
-// them. Exit status 0 when all went well, 1 when `diff` finds a difference, 2 for trouble: bad
-// options, unreadable input, bad hex text, a dump cut short or with bytes left over.
+// them, and writes them as JSON and back. Exit status 0 when all went well, 1 when `diff` finds
+// a difference, 2 for trouble: bad options, unreadable input, bad hex text or JSON, a dump cut
+// short or with bytes left over.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include "example_ticket.h"
 #include "hex_dump.h"
 #include "hex_text.h"
+#include "jobspeci/json.h"
 #include "jobspeci/version.h"
+#include "json_form.h"
 
 namespace {
 
@@ -88,16 +91,21 @@ void CheckType(const DumpOptions& options) {
   throw Trouble("unknown type '" + options.type + "'; the types are " + TypeList());
 }
 
-// The bytes of a dump, from a file or standard input, raw or as hex text.
-std::vector<std::uint8_t> ReadDumpBytes(const std::string& file, const DumpOptions& options) {
-  std::vector<std::uint8_t> bytes = ReadAll(file);
-  if (!options.hex) return bytes;
+// The bytes of a dump as hex text, read back.
+std::vector<std::uint8_t> FromHex(const std::string& file, const std::vector<std::uint8_t>& bytes) {
   try {
     return inspect::ParseHexText(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const inspect::HexTextError& error) {
     throw Trouble(Source(file) + ": bad hex text: " + error.what());
   }
+}
+
+// The bytes of a dump, from a file or standard input, raw or as hex text.
+std::vector<std::uint8_t> ReadDumpBytes(const std::string& file, const DumpOptions& options) {
+  std::vector<std::uint8_t> bytes = ReadAll(file);
+  if (!options.hex) return bytes;
+  return FromHex(file, bytes);
 }
 
 std::string LeftOverMessage(const std::string& file, const inspect::DumpReading& reading,
@@ -109,14 +117,48 @@ std::string LeftOverMessage(const std::string& file, const inspect::DumpReading&
 }
 
 // The dump's value, once it decoded whole and, unless allowed, took every byte.
-inspect::DumpReading ReadDumpFile(const std::string& file, const DumpOptions& options) {
-  const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
+inspect::DumpReading ReadDumpOf(const std::string& file, const std::vector<std::uint8_t>& bytes,
+                                const DumpOptions& options) {
   inspect::DumpReading reading = *inspect::ReadDump(options.type, bytes.data(), bytes.size());
   if (reading.error) throw Trouble(Source(file) + ": " + reading.error->Message());
   if (reading.consumed != bytes.size() && !options.allow_trailing) {
     throw Trouble(LeftOverMessage(file, reading, bytes.size(), options.type));
   }
   return reading;
+}
+
+inspect::DumpReading ReadDumpFile(const std::string& file, const DumpOptions& options) {
+  return ReadDumpOf(file, ReadDumpBytes(file, options), options);
+}
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The value that JSON text describes; JSON's errors name the field.
+inspect::DumpValue ValueOfJson(const std::string& file, std::string_view json,
+                               const std::string& type) {
+  try {
+    return inspect::ValueOfJson(type, json);
+  } catch (const zarn::iface::jobspeci::JsonError& error) {
+    throw Trouble(Source(file) + ": " + error.what());
+  }
+}
+
+// The value of a file that holds either JSON or a dump (raw or, with --hex, as hex text). A
+// file that opens like JSON and is JSON is read as JSON; one that only opens like it (a dump can
+// begin with the byte of "{" or "[") is read as a dump.
+inspect::DumpValue ReadValueFile(const std::string& file, const DumpOptions& options) {
+  const std::vector<std::uint8_t> content = ReadAll(file);
+  if (inspect::LooksLikeJson(AsText(content))) {
+    try {
+      return inspect::ValueOfJson(options.type, AsText(content));
+    } catch (const zarn::iface::jobspeci::JsonError& error) {
+      const bool not_json = error.path().empty() && error.problem().rfind("not JSON", 0) == 0;
+      if (!not_json) throw Trouble(Source(file) + ": " + error.what());
+    }
+  }
+  return ReadDumpOf(file, options.hex ? FromHex(file, content) : content, options).value;
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -134,12 +176,25 @@ std::string AnnotationLine(std::size_t offset, std::size_t length, bool cut_shor
   return line + '\n';
 }
 
-int Decode(const std::string& file, const DumpOptions& options, bool compact, bool annotate) {
+// How decode prints the value.
+struct DecodeOutput {
+  bool compact = false;
+  bool annotate = false;
+  bool json = false;
+  bool reveal_pincode = false;
+};
+
+int Decode(const std::string& file, const DumpOptions& options, const DecodeOutput& output) {
   CheckType(options);
-  if (!annotate) {
+  if (!output.annotate) {
     const inspect::DumpReading reading = ReadDumpFile(file, options);
-    Print((compact ? inspect::CompactTextOf(reading.value) : inspect::TextOf(reading.value)) +
-          '\n');
+    if (output.json) {
+      Print(inspect::JsonOf(reading.value, output.reveal_pincode, false) + '\n');
+    } else if (output.compact) {
+      Print(inspect::CompactTextOf(reading.value) + '\n');
+    } else {
+      Print(inspect::TextOf(reading.value) + '\n');
+    }
     return kSuccess;
   }
 
@@ -169,16 +224,28 @@ int Decode(const std::string& file, const DumpOptions& options, bool compact, bo
 int DiffDumps(const std::string& first, const std::string& second, const DumpOptions& options) {
   CheckType(options);
   if (first == "-" && second == "-") throw Trouble("only one of the two dumps can be read from -");
-  const inspect::DumpReading a = ReadDumpFile(first, options);
-  const inspect::DumpReading b = ReadDumpFile(second, options);
+  const inspect::DumpValue a = ReadValueFile(first, options);
+  const inspect::DumpValue b = ReadValueFile(second, options);
   std::string text;
-  const std::vector<zarn::iface::jobspeci::FieldDifference> differences =
-      inspect::DiffOf(a.value, b.value);
+  const std::vector<zarn::iface::jobspeci::FieldDifference> differences = inspect::DiffOf(a, b);
   for (const auto& difference : differences) {
     text += difference.path + ": " + difference.left + " != " + difference.right + '\n';
   }
   Print(text);
   return differences.empty() ? kSuccess : kDifferent;
+}
+
+int Encode(const std::string& file, const DumpOptions& options) {
+  CheckType(options);
+  const std::vector<std::uint8_t> json = ReadAll(file);
+  const std::vector<std::uint8_t> bytes =
+      inspect::EncodedBytes(ValueOfJson(file, AsText(json), options.type));
+  if (options.hex) {
+    Print(jobspeci_examples::HexDump(bytes));
+  } else {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  }
+  return kSuccess;
 }
 
 int WriteExample(bool hex) {
@@ -225,10 +292,18 @@ constexpr const char* kAnnotateHelp =
     "its count. A LENGTH with + belongs to what the dump ended inside, and\n"
     "bytes left over get a last line, \"(left over)\".\n";
 
+constexpr const char* kJsonHelp =
+    "The JSON form has a value's fields by name in declared order, absent fields\n"
+    "left out; enumerations by name (a number where a value has none); texts as\n"
+    "strings, or {\"base64\": ...} when they are not UTF-8. The pincode is ****\n"
+    "unless revealed, and encode refuses it masked. encode reads strictly: an\n"
+    "unknown field, a wrong type or a missing required field is an error that\n"
+    "names the field's path.\n";
+
 constexpr const char* kExitHelp =
     "Exit status: 0 when all went well, 1 when diff finds a difference, 2 for\n"
-    "trouble: bad options, unreadable input, bad hex text, a dump cut short or\n"
-    "with bytes left over.";
+    "trouble: bad options, unreadable input, bad hex text or JSON, a dump cut\n"
+    "short or with bytes left over.";
 
 int Run(int argc, char** argv) {
   CLI::App app("Decodes wire dumps of job tickets and of their records and sequences.", kProgram);
@@ -240,17 +315,39 @@ int Run(int argc, char** argv) {
 
   DumpOptions decode_options;
   std::string decode_file = "-";
-  bool compact = false;
-  bool annotate = false;
+  DecodeOutput output;
   CLI::App* decode =
       app.add_subcommand("decode", "Decodes a dump and prints its one-line text (toString)");
   AddDumpOptions(*decode, decode_options);
-  decode->add_flag("-c,--compact", compact,
-                   "Prints the compact text instead: the assigned fields only");
-  decode->add_flag("-a,--annotate", annotate, "Prints where every field is and its value (below)");
+  CLI::Option* compact = decode->add_flag(
+      "-c,--compact", output.compact, "Prints the compact text instead: the assigned fields only");
+  CLI::Option* annotate = decode->add_flag("-a,--annotate", output.annotate,
+                                           "Prints where every field is and its value (below)");
+  CLI::Option* json =
+      decode->add_flag("-j,--json", output.json, "Prints the JSON form instead (below)");
+  json->excludes(compact)->excludes(annotate);
+  compact->excludes(annotate);
+  decode
+      ->add_flag("--reveal-pincode", output.reveal_pincode,
+                 "With --json: writes the pincode's value instead of ****, so that `encode` can "
+                 "read the JSON back")
+      ->needs(json);
   decode->add_option("file", decode_file, "The dump; - or nothing for standard input")
       ->type_name("FILE");
-  decode->footer(TypeHelp() + "\n" + kHexHelp + "\n" + kAnnotateHelp + "\n" + kExitHelp);
+  decode->footer(TypeHelp() + "\n" + kHexHelp + "\n" + kAnnotateHelp + "\n" + kJsonHelp + "\n" +
+                 kExitHelp);
+
+  DumpOptions encode_options;
+  std::string encode_file = "-";
+  CLI::App* encode = app.add_subcommand(
+      "encode", "Reads the JSON form of a value (decode --json) and writes its wire bytes");
+  encode->add_option("-t,--type", encode_options.type, "The type the JSON holds (below)")
+      ->type_name("TYPE");
+  encode->add_flag("-x,--hex", encode_options.hex,
+                   "Writes the bytes as xxd writes them, which `decode --hex` reads back");
+  encode->add_option("file", encode_file, "The JSON; - or nothing for standard input")
+      ->type_name("FILE");
+  encode->footer(TypeHelp() + "\n" + kJsonHelp + "\n" + kExitHelp);
 
   DumpOptions diff_options;
   std::string first;
@@ -264,7 +361,10 @@ int Run(int argc, char** argv) {
   diff->add_option("B", second, "The second dump (- for standard input)")
       ->required()
       ->type_name("FILE");
-  diff->footer(TypeHelp() + "\n" + kHexHelp + "\n" + kExitHelp);
+  diff->footer(TypeHelp() + "\n" + kHexHelp + "\n" +
+               "A or B may be JSON (decode --json) instead of a dump: a file whose first\n"
+               "character other than white space is { or [ and that is JSON is read as JSON.\n\n" +
+               kExitHelp);
 
   bool example_hex = false;
   CLI::App* example = app.add_subcommand(
@@ -280,7 +380,8 @@ int Run(int argc, char** argv) {
     return status == 0 ? kSuccess : kTrouble;
   }
 
-  if (*decode) return Decode(decode_file, decode_options, compact, annotate);
+  if (*decode) return Decode(decode_file, decode_options, output);
+  if (*encode) return Encode(encode_file, encode_options);
   if (*diff) return DiffDumps(first, second, diff_options);
   return WriteExample(example_hex);
 }

@@ -1,0 +1,33 @@
+// The inspector's JSON: the JSON form of a decoded value (jobspeci::json), a value read back
+// from JSON, and the wire bytes of a value, for the types a dump may hold.
+#ifndef JOBSPECI_TOOLS_INSPECT_JSON_FORM_H
+#define JOBSPECI_TOOLS_INSPECT_JSON_FORM_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dump_reader.h"
+#include "jobspeci/json.h"
+
+namespace zarn::iface::jobspeci::inspect {
+
+// The JSON form of `value`, pincode masked unless `reveal_pincode`; one line, or indented by
+// two spaces a level.
+std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented);
+
+// The value of the type named `type` (one of DumpTypeNames) that `json` describes; throws
+// JsonError.
+DumpValue ValueOfJson(std::string_view type, std::string_view json);
+
+// Whether `text` looks like JSON rather than a wire dump or hex text: its first byte other than
+// white space opens an object or an array.
+bool LooksLikeJson(std::string_view text);
+
+// The wire bytes of `value`, as its marshaller writes them.
+std::vector<std::uint8_t> EncodedBytes(const DumpValue& value);
+
+}  // namespace zarn::iface::jobspeci::inspect
+
+#endif  // JOBSPECI_TOOLS_INSPECT_JSON_FORM_H
