@@ -119,16 +119,6 @@ template <class Record>
 std::vector<Record> SubjectValues(const Subject& subject);
 
 template <class Record>
-struct MarshallerOf;
-#define JOBSPECI_BENCH_MARSHALLER_OF(Record, FIELDS) \
-  template <>                                        \
-  struct MarshallerOf<Record> {                      \
-    using type = Record##Marshaller;                 \
-  };
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_MARSHALLER_OF)
-#undef JOBSPECI_BENCH_MARSHALLER_OF
-
-template <class Record>
 std::vector<std::uint8_t> Encoded(const Record& record) {
   auto stream = std::make_shared<ByteStream>();
   MarshallerOf<Record>::type::Encode(stream, record, nullptr, nullptr);

@@ -58,6 +58,20 @@ namespace zarn::iface::jobspeci {
 JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DECLARE_MARSHALLER)
 #undef JOBSPECI_DECLARE_MARSHALLER
 
+// The marshaller of a record or sequence type, for code written once for all of them:
+// MarshallerOf<TicketSettings>::type is TicketSettingsMarshaller, and
+// MarshallerOf<std::vector<PageRangeSettings>>::type is PageRangesListMarshaller.
+template <class Value>
+struct MarshallerOf;
+
+#define JOBSPECI_DEFINE_MARSHALLER_OF(Marshaller, Value) \
+  template <>                                            \
+  struct MarshallerOf<Value> {                           \
+    using type = Marshaller;                             \
+  };
+JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DEFINE_MARSHALLER_OF)
+#undef JOBSPECI_DEFINE_MARSHALLER_OF
+
 }  // namespace zarn::iface::jobspeci
 
 #endif  // JOBSPECI_MARSHALLERS_H

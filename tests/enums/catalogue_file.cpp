@@ -1,39 +1,19 @@
 // Reads catalogue.txt, whose path the build passes as JOBSPECI_ENUMS_CATALOGUE_FILE.
-#include <fstream>
 #include <sstream>
 
 #include "enumeration_registry.h"
+#include "support/list_file.h"
 
 namespace enums_test {
 namespace {
 
-struct LoadedCatalogue {
-  std::vector<CatalogueEntry> entries;
-  std::vector<std::string> problems;
-};
+using LoadedCatalogue = jobspeci_test::ListFile<CatalogueEntry>;
 
 LoadedCatalogue Load() {
-  LoadedCatalogue loaded;
-  std::ifstream file(JOBSPECI_ENUMS_CATALOGUE_FILE);
-  if (!file) {
-    loaded.problems.push_back("cannot open " JOBSPECI_ENUMS_CATALOGUE_FILE);
-    return loaded;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(file, line)) {
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    CatalogueEntry entry;
-    std::string rest;
-    if (!(fields >> entry.type >> entry.value >> entry.name) || (fields >> rest)) {
-      loaded.problems.push_back("line " + std::to_string(number) + ": " + line);
-      continue;
-    }
-    loaded.entries.push_back(entry);
-  }
-  return loaded;
+  return jobspeci_test::ReadListFile<CatalogueEntry>(
+      JOBSPECI_ENUMS_CATALOGUE_FILE, [](std::istringstream& columns, CatalogueEntry& entry) {
+        return static_cast<bool>(columns >> entry.type >> entry.value >> entry.name);
+      });
 }
 
 const LoadedCatalogue& Loaded() {

@@ -141,13 +141,7 @@ TEST(JsonForm, MovedFromRecordIsReportedAndWrittenAsADefaultOne) {
 
 template <class Value>
 class JsonRoundTrip : public testing::Test {};
-using JsonValues = testing::Types<
-#define JSON_TEST_RECORD(Record, FIELDS) Record,
-    JOBSPECI_FOR_EACH_RECORD(JSON_TEST_RECORD)
-#undef JSON_TEST_RECORD
-        std::vector<PageRangeSettings>,
-    std::vector<TrayConfiguration>>;
-TYPED_TEST_SUITE(JsonRoundTrip, JsonValues, RecordTypeNames);
+TYPED_TEST_SUITE(JsonRoundTrip, AllRecordsAndSequences, RecordTypeNames);
 
 template <class Value>
 Value RandomValue(std::mt19937& random) {

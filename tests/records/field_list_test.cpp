@@ -117,16 +117,6 @@ std::string RecordName() {
   return ListedTypeName<Record>().substr(std::string("record:").size());
 }
 
-template <class Value>
-struct MarshallerOf;
-#define FIELD_LIST_MARSHALLER_OF(Marshaller, Value) \
-  template <>                                       \
-  struct MarshallerOf<Value> {                      \
-    using type = Marshaller;                        \
-  };
-JOBSPECI_FOR_EACH_MARSHALLER(FIELD_LIST_MARSHALLER_OF)
-#undef FIELD_LIST_MARSHALLER_OF
-
 template <class Record>
 Bytes Encoded(const Record& record) {
   auto stream = std::make_shared<ByteStream>();

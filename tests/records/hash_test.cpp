@@ -16,16 +16,6 @@
 namespace jobspeci_test {
 namespace {
 
-template <class Value>
-struct MarshallerOf;
-#define HASH_TEST_MARSHALLER_OF(Marshaller, Value) \
-  template <>                                      \
-  struct MarshallerOf<Value> {                     \
-    using type = Marshaller;                       \
-  };
-JOBSPECI_FOR_EACH_MARSHALLER(HASH_TEST_MARSHALLER_OF)
-#undef HASH_TEST_MARSHALLER_OF
-
 template <class Record>
 Record RoundTrip(const Record& record) {
   using Marshaller = typename MarshallerOf<Record>::type;

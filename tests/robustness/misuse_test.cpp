@@ -26,16 +26,6 @@ using ::testing::HasSubstr;
 using Bytes = std::vector<std::uint8_t>;
 
 template <class Value>
-struct MarshallerOf;
-#define MISUSE_MARSHALLER_OF(Marshaller, Value) \
-  template <>                                   \
-  struct MarshallerOf<Value> {                  \
-    using type = Marshaller;                    \
-  };
-JOBSPECI_FOR_EACH_MARSHALLER(MISUSE_MARSHALLER_OF)
-#undef MISUSE_MARSHALLER_OF
-
-template <class Value>
 using Marshaller = typename MarshallerOf<Value>::type;
 
 template <class Value>

@@ -16,13 +16,7 @@ namespace {
 
 template <class Value>
 class ToStringAllocationFailure : public testing::Test {};
-using RenderedValues = testing::Types<
-#define TO_STRING_RECORD_TYPE(Record, FIELDS) Record,
-    JOBSPECI_FOR_EACH_RECORD(TO_STRING_RECORD_TYPE)
-#undef TO_STRING_RECORD_TYPE
-        std::vector<PageRangeSettings>,
-    std::vector<TrayConfiguration>>;
-TYPED_TEST_SUITE(ToStringAllocationFailure, RenderedValues, RecordTypeNames);
+TYPED_TEST_SUITE(ToStringAllocationFailure, AllRecordsAndSequences, RecordTypeNames);
 
 template <class Value>
 Value FullValue() {

@@ -1,42 +1,27 @@
 // Reads tests/records/field_list.txt, whose path the build passes as JOBSPECI_FIELD_LIST_FILE.
 #include "support/field_list.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "support/list_file.h"
 
 namespace jobspeci_test {
 namespace {
 
-struct LoadedList {
-  std::vector<ListedField> fields;
-  std::vector<std::string> problems;
-};
+using LoadedList = ListFile<ListedField>;
 
 LoadedList Load() {
-  LoadedList loaded;
-  std::ifstream file(JOBSPECI_FIELD_LIST_FILE);
-  if (!file) {
-    loaded.problems.push_back("cannot open " JOBSPECI_FIELD_LIST_FILE);
-    return loaded;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(file, line)) {
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream columns(line);
-    ListedField field;
-    std::string kind, rest;
-    if (!(columns >> field.record >> field.position >> kind >> field.name >> field.stem >>
-          field.type) ||
-        (columns >> rest) || (kind != "optional" && kind != "required")) {
-      loaded.problems.push_back("line " + std::to_string(number) + ": " + line);
-      continue;
-    }
-    field.required = kind == "required";
-    loaded.fields.push_back(field);
-  }
-  return loaded;
+  return ReadListFile<ListedField>(JOBSPECI_FIELD_LIST_FILE,
+                                   [](std::istringstream& columns, ListedField& field) {
+                                     std::string kind;
+                                     if (!(columns >> field.record >> field.position >> kind >>
+                                           field.name >> field.stem >> field.type) ||
+                                         (kind != "optional" && kind != "required")) {
+                                       return false;
+                                     }
+                                     field.required = kind == "required";
+                                     return true;
+                                   });
 }
 
 const LoadedList& Loaded() {
@@ -46,7 +31,7 @@ const LoadedList& Loaded() {
 
 }  // namespace
 
-const std::vector<ListedField>& ListedFields() { return Loaded().fields; }
+const std::vector<ListedField>& ListedFields() { return Loaded().entries; }
 
 const std::vector<std::string>& FieldListProblems() { return Loaded().problems; }
 

@@ -35,6 +35,14 @@ using AllRecords =
     ::testing::Types<JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_RECORD_TYPE))>;
 #undef JOBSPECI_TEST_RECORD_TYPE
 
+// The six records and the two sequences, for typed tests of what serves them all.
+#define JOBSPECI_TEST_RECORD_TYPE(Record, FIELDS) , Record
+#define JOBSPECI_TEST_SEQUENCE_TYPE(List, Element) , std::vector<Element>
+using AllRecordsAndSequences = ::testing::Types<JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_RECORD(
+    JOBSPECI_TEST_RECORD_TYPE) JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_TEST_SEQUENCE_TYPE))>;
+#undef JOBSPECI_TEST_SEQUENCE_TYPE
+#undef JOBSPECI_TEST_RECORD_TYPE
+
 // The names typed tests show for the records and the two sequences.
 struct RecordTypeNames {
   template <class T>

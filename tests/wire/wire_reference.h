@@ -33,17 +33,6 @@ using jobspeci_test::RandomRecord;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The marshaller of each record and sequence type.
-template <class Value>
-struct MarshallerOf;
-#define WIRE_TEST_MARSHALLER_OF(Marshaller, Value) \
-  template <>                                      \
-  struct MarshallerOf<Value> {                     \
-    using type = Marshaller;                       \
-  };
-JOBSPECI_FOR_EACH_MARSHALLER(WIRE_TEST_MARSHALLER_OF)
-#undef WIRE_TEST_MARSHALLER_OF
-
 template <class Value>
 using Marshaller = typename MarshallerOf<Value>::type;
 

@@ -33,10 +33,16 @@ using detail::kIsSequence;
 // The colorprefs enumerations, whose byte form colorprefs' own marshaller owns.
 template <class T>
 inline constexpr bool kIsColorprefs = false;
-#define JOBSPECI_INSPECT_COLORPREFS(Name, ...) \
-  template <>                                  \
+// The five named in colorprefs' interface; the stand-in's list macro is its own, which the real
+// component need not have.
+#define JOBSPECI_INSPECT_COLORPREFS(Name) \
+  template <>                             \
   inline constexpr bool kIsColorprefs<colorprefs::Name> = true;
-COLORPREFS_ENUMERATIONS(JOBSPECI_INSPECT_COLORPREFS)
+JOBSPECI_INSPECT_COLORPREFS(RenderingIntent)
+JOBSPECI_INSPECT_COLORPREFS(BlackpointCompensation)
+JOBSPECI_INSPECT_COLORPREFS(OverruleEmbeddedProfileIntent)
+JOBSPECI_INSPECT_COLORPREFS(ForceBlackOverprint)
+JOBSPECI_INSPECT_COLORPREFS(ImageMoireReduction)
 #undef JOBSPECI_INSPECT_COLORPREFS
 
 // The names the dump reader gives its types.

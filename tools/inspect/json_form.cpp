@@ -8,19 +8,6 @@
 #include "jobspeci/marshallers.h"
 
 namespace zarn::iface::jobspeci::inspect {
-namespace {
-
-template <class Value>
-struct MarshallerOf;
-#define JOBSPECI_INSPECT_MARSHALLER_OF(Marshaller, Value) \
-  template <>                                             \
-  struct MarshallerOf<Value> {                            \
-    using type = Marshaller;                              \
-  };
-JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_INSPECT_MARSHALLER_OF)
-#undef JOBSPECI_INSPECT_MARSHALLER_OF
-
-}  // namespace
 
 std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented) {
   JsonOptions options;
