@@ -215,7 +215,7 @@ std::string DecodeTarget(std::string_view name) {
 
 // The seeds of the dump reader's target: the index of the type (the records in the order of
 // record_list.h, then the sequences), then a dump of it with a few fields, and one cut short.
-void WriteInspectDumpSeeds(const std::filesystem::path& folder, const std::string& target) {
+void WriteDumpReaderSeeds(const std::filesystem::path& folder, const std::string& target) {
   std::uint8_t index = 0;
   const auto write = [&](const std::string& name, const Bytes& few, const Bytes& full) {
     Bytes seed{index};
@@ -241,7 +241,7 @@ void WriteInspectDumpSeeds(const std::filesystem::path& folder, const std::strin
 }
 
 // The seeds of the hex text reader's target: the layouts it reads, and two mistakes.
-void WriteInspectHexTextSeeds(const std::filesystem::path& folder, const std::string& target) {
+void WriteHexTextSeeds(const std::filesystem::path& folder, const std::string& target) {
   const auto write = [&](const std::string& name, const std::string& text) {
     Write(folder, target, name, Bytes(text.begin(), text.end()));
   };
@@ -272,8 +272,8 @@ void WriteEverySeed(const std::filesystem::path& folder) {
   JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_FUZZ_SEQUENCE_SEEDS)
 #undef JOBSPECI_FUZZ_SEQUENCE_SEEDS
   WriteEnumerationSeeds(folder, "enumeration_from_string");
-  WriteInspectDumpSeeds(folder, "inspect_dump");
-  WriteInspectHexTextSeeds(folder, "inspect_hex_text");
+  WriteDumpReaderSeeds(folder, "dump_reader");
+  WriteHexTextSeeds(folder, "hex_text");
 }
 
 }  // namespace
