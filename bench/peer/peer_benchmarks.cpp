@@ -12,6 +12,7 @@
 
 #include "jobspeci_peer.pb.h"
 #include "suite.h"
+#include "support/record_traits.h"
 
 namespace jobspeci_bench {
 namespace {
@@ -31,10 +32,7 @@ struct PeerOf;
 JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_PEER_OF)
 #undef JOBSPECI_BENCH_PEER_OF
 
-template <class T>
-inline constexpr bool kIsSequence = false;
-template <class T>
-inline constexpr bool kIsSequence<std::vector<T>> = true;
+using jobspeci_test::kIsSequence;
 
 const FieldDescriptor& PeerField(const Message& message, const char* name) {
   const FieldDescriptor* field = message.GetDescriptor()->FindFieldByName(name);

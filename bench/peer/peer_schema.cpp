@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "jobspeci/jobspeci.h"
+#include "support/record_traits.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ using namespace zarn::iface::jobspeci;
 namespace colorprefs = zarn::iface::colorprefs;
 namespace pagemarks = zarn::iface::pagemarks;
 
-template <class T>
-inline constexpr bool kIsSequence = false;
-template <class T>
-inline constexpr bool kIsSequence<std::vector<T>> = true;
+using jobspeci_test::kIsSequence;
 
 template <class T>
 std::string RecordName() {

@@ -17,10 +17,6 @@ namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
 
-// What the text writes for an unassigned field, and for an assigned secret one.
-constexpr const char* kUnassigned = "'none'";
-constexpr const char* kSecretMask = "****";
-
 // A value as toString writes it; a record or sequence as its compact text.
 template <class T>
 std::string ValueText(const T& value) {
@@ -60,8 +56,8 @@ class Differ {
       if (i < a.size() && i < b.size()) {
         Value(element, a[i], b[i], false);
       } else {
-        out_.push_back({element, i < a.size() ? ValueText(a[i]) : kUnassigned,
-                        i < b.size() ? ValueText(b[i]) : kUnassigned});
+        out_.push_back({element, i < a.size() ? ValueText(a[i]) : std::string(kUnassignedText),
+                        i < b.size() ? ValueText(b[i]) : std::string(kUnassignedText)});
       }
     }
   }
@@ -77,7 +73,7 @@ class Differ {
     if (a && b) {
       Value(path, *a, *b, secret);
     } else if (a || b) {
-      out_.push_back({path, Text(a, secret), Text(b, secret)});
+      out_.push_back({path, Shown(a, secret), Shown(b, secret)});
     }
   }
 
@@ -93,15 +89,18 @@ class Differ {
     } else if constexpr (kIsSequence<T>) {
       Sequence(path, a, b);
     } else if (!(a == b)) {
-      out_.push_back(
-          {path, secret ? kSecretMask : ValueText(a), secret ? kSecretMask : ValueText(b)});
+      out_.push_back({path, Shown(a, secret), Shown(b, secret)});
     }
   }
 
+  // A value as the text shows it: masked when secret, 'none' when unassigned.
   template <class T>
-  static std::string Text(const std::optional<T>& field, bool secret) {
-    if (!field) return kUnassigned;
-    return secret ? kSecretMask : ValueText(*field);
+  static std::string Shown(const T& value, bool secret) {
+    return secret ? std::string(kSecretMask) : ValueText(value);
+  }
+  template <class T>
+  static std::string Shown(const std::optional<T>& field, bool secret) {
+    return field ? Shown(*field, secret) : std::string(kUnassignedText);
   }
 
   std::vector<FieldDifference>& out_;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "jobspeci/enumerations.h"
@@ -85,6 +86,24 @@ struct EnumerationNames;
   static_assert(EveryNameHasPrefix(EnumerationNames<Name>::kNames, #Name),             \
                 "every enumerator of " #Name " begins with its type name in upper case");
 #include "jobspeci/enumerations.def"
+
+// The name of the enumerator whose value `value` holds; empty for a value that names none (no
+// name is empty).
+template <class Enumeration>
+constexpr std::string_view EnumeratorName(Enumeration value) {
+  constexpr auto& kNames = EnumerationNames<Enumeration>::kNames;
+  const auto index = static_cast<std::int32_t>(value);
+  return index >= 0 && static_cast<std::size_t>(index) < kNames.size()
+             ? kNames[static_cast<std::size_t>(index)]
+             : std::string_view();
+}
+
+// What the stream operator writes for `value`: its name, or "unknown E" without one.
+template <class Enumeration>
+constexpr std::string_view EnumeratorText(Enumeration value) {
+  const std::string_view name = EnumeratorName(value);
+  return name.empty() ? std::string_view(EnumerationNames<Enumeration>::kUnknown) : name;
+}
 
 }  // namespace zarn::iface::jobspeci::detail
 

@@ -10,19 +10,6 @@
 #include "jobspeci/enumerations.h"
 
 namespace zarn::iface::jobspeci {
-namespace {
-
-template <class Enumeration>
-std::ostream& WriteName(std::ostream& os, Enumeration value) {
-  using Names = detail::EnumerationNames<Enumeration>;
-  const auto index = static_cast<std::int32_t>(value);
-  if (index >= 0 && static_cast<std::size_t>(index) < Names::kNames.size()) {
-    return os << Names::kNames[static_cast<std::size_t>(index)];
-  }
-  return os << Names::kUnknown;
-}
-
-}  // namespace
 
 template <class Enumeration>
 std::optional<Enumeration> TryFromString(std::string_view text) {
@@ -44,13 +31,15 @@ Enumeration FromString(const std::string& text) {
   return static_cast<Enumeration>(0);
 }
 
-#define JOBSPECI_ENUMERATION(Name, ...)                                                          \
-  template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);                       \
-  template JOBSPECI_EXPORT std::optional<Name> TryFromString<Name>(std::string_view text);       \
-  std::ostream& operator<<(std::ostream& os, const Name& value) { return WriteName(os, value); } \
-  std::istream& operator>>(std::istringstream& is, Name& value) {                                \
-    value = FromString<Name>(is.str());                                                          \
-    return is;                                                                                   \
+#define JOBSPECI_ENUMERATION(Name, ...)                                                    \
+  template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);                 \
+  template JOBSPECI_EXPORT std::optional<Name> TryFromString<Name>(std::string_view text); \
+  std::ostream& operator<<(std::ostream& os, const Name& value) {                          \
+    return os << detail::EnumeratorText(value);                                            \
+  }                                                                                        \
+  std::istream& operator>>(std::istringstream& is, Name& value) {                          \
+    value = FromString<Name>(is.str());                                                    \
+    return is;                                                                             \
   }
 #include "jobspeci/enumerations.def"
 

@@ -15,11 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "colorprefs/colorprefs.h"
 #include "enums/enumeration_names.h"
 #include "jobspeci/enumerations.h"
-#include "pagemarks/pagemarks.h"
 #include "records/record_impl.h"
+#include "records/sibling_values.h"
 
 namespace zarn::iface::jobspeci {
 
@@ -33,17 +32,6 @@ namespace {
 
 // Objects keep their members in the order they were written: the declared order.
 using Json = nlohmann::ordered_json;
-
-// What an assigned pincode shows unless its value is asked for, as in the text.
-constexpr std::string_view kMask = "****";
-
-template <class T>
-inline constexpr bool kIsColorprefs =
-    std::is_same_v<T, colorprefs::RenderingIntent> ||
-    std::is_same_v<T, colorprefs::BlackpointCompensation> ||
-    std::is_same_v<T, colorprefs::OverruleEmbeddedProfileIntent> ||
-    std::is_same_v<T, colorprefs::ForceBlackOverprint> ||
-    std::is_same_v<T, colorprefs::ImageMoireReduction>;
 
 // --- Texts: UTF-8 or base64 ---------------------------------------------------------------------
 
@@ -199,12 +187,10 @@ class Writer {
       return index;
     } else if constexpr (std::is_enum_v<T>) {
       // The enumerator's name, the number where there is none.
-      using Names = EnumerationNames<T>;
-      const auto index = static_cast<std::int32_t>(value);
-      if (index >= 0 && static_cast<std::size_t>(index) < Names::kNames.size()) {
-        return std::string(Names::kNames[static_cast<std::size_t>(index)]);
+      if (const std::string_view name = EnumeratorName(value); !name.empty()) {
+        return std::string(name);
       }
-      return index;
+      return static_cast<std::int32_t>(value);
     } else if constexpr (kIsRecord<T>) {
       return Fields(ImplOf(value));
     } else {
@@ -221,7 +207,8 @@ class Writer {
     if (!field) return;
     const std::string name(row.name);
     if (row.secret && !options_.reveal_pincode) {
-      object[name] = kMask;
+      // Masked as in the text, unless its value is asked for.
+      object[name] = kSecretMask;
     } else {
       object[name] = Value(*field);
     }
@@ -384,7 +371,7 @@ class Reader {
   template <class T>
   void Field(const Json& json, const std::string& path, const FieldInfo& row,
              std::optional<T>& field) {
-    if (row.secret && json.is_string() && json.get_ref<const std::string&>() == kMask) {
+    if (row.secret && json.is_string() && json.get_ref<const std::string&>() == kSecretMask) {
       Fail(path, "masked; write the JSON with the pincode revealed to read it back");
     }
     Value(json, path, field.emplace());

@@ -27,6 +27,11 @@
 
 namespace zarn::iface::jobspeci::detail {
 
+// What the text shows for an unassigned field, and for an assigned secret one in place of its
+// value (the same for every value). The rows' `unassigned` pieces end in the former.
+inline constexpr std::string_view kUnassignedText = "'none'";
+inline constexpr std::string_view kSecretMask = "****";
+
 // What a walk needs to know of a row besides its value.
 struct FieldInfo {
   std::string_view name;        // as the text writes it

@@ -20,19 +20,11 @@
 
 #include "enums/enumeration_names.h"
 #include "records/record_impl.h"
+#include "records/sibling_values.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
-
-// What an assigned secret field shows in place of its value: the same for every value.
-constexpr std::string_view kSecretMask = "****";
-
-// Whether T is one of this library's enumerations, whose names the walk writes itself.
-template <class T, class = void>
-inline constexpr bool kHasNames = false;
-template <class T>
-inline constexpr bool kHasNames<T, std::void_t<decltype(EnumerationNames<T>::kNames)>> = true;
 
 // Appends to one string through a pointer of its own, growing the string in large steps, so that
 // a piece of text costs a copy and no call into the string.
@@ -97,16 +89,7 @@ class TextWriter {
       Fields(ImplOf(value));
     } else if constexpr (kIsSequence<T>) {
       Sequence(value);
-    } else if constexpr (kHasNames<T>) {
-      // This library's enumerations, as their stream operator writes them.
-      using Names = EnumerationNames<T>;
-      const auto index = static_cast<std::int32_t>(value);
-      if (index >= 0 && static_cast<std::size_t>(index) < Names::kNames.size()) {
-        Put(Names::kNames[static_cast<std::size_t>(index)]);
-      } else {
-        Put(Names::kUnknown);
-      }
-    } else {
+    } else if constexpr (kIsSiblingValue<T>) {
       // A colorprefs enumeration or PageNumberSettings, through its own stream operator, on a
       // stream that appends to this text and passes a failed allocation on.
       if (!sibling_) {
@@ -114,6 +97,10 @@ class TextWriter {
         sibling_->exceptions(std::ios::badbit);
       }
       *sibling_ << value;
+    } else {
+      // This library's enumerations, as their stream operator writes them.
+      static_assert(std::is_enum_v<T>);
+      Put(EnumeratorText(value));
     }
   }
 

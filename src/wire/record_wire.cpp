@@ -21,39 +21,13 @@
 #include <utility>
 #include <vector>
 
-#include "colorprefs/colorprefs.h"
 #include "jobspeci/marshallers.h"
-#include "pagemarks/pagemarks.h"
 #include "records/record_impl.h"
+#include "records/sibling_values.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
-
-// The marshaller of each colorprefs enumeration.
-template <class T>
-struct ColorprefsMarshaller {};
-#define JOBSPECI_COLORPREFS_MARSHALLER(Name)      \
-  template <>                                     \
-  struct ColorprefsMarshaller<colorprefs::Name> { \
-    using type = colorprefs::Name##Marshaller;    \
-  };
-JOBSPECI_COLORPREFS_MARSHALLER(RenderingIntent)
-JOBSPECI_COLORPREFS_MARSHALLER(BlackpointCompensation)
-JOBSPECI_COLORPREFS_MARSHALLER(OverruleEmbeddedProfileIntent)
-JOBSPECI_COLORPREFS_MARSHALLER(ForceBlackOverprint)
-JOBSPECI_COLORPREFS_MARSHALLER(ImageMoireReduction)
-#undef JOBSPECI_COLORPREFS_MARSHALLER
-
-template <class T, class = void>
-inline constexpr bool kIsColorprefs = false;
-template <class T>
-inline constexpr bool kIsColorprefs<T, std::void_t<typename ColorprefsMarshaller<T>::type>> = true;
-
-// Values whose byte form a sibling library owns; only its own marshaller reads or writes them.
-template <class T>
-inline constexpr bool kIsSiblingValue =
-    kIsColorprefs<T> || std::is_same_v<T, pagemarks::PageNumberSettings>;
 
 // Values of one byte (bool) or four (int, this library's enumerations), in place; 0 for the
 // others.

@@ -319,31 +319,7 @@ void ExpectAgreement(const Bytes& bytes) {
 template <class Value>
 class DumpReaderAgreementTest : public ::testing::Test {};
 
-using DumpValues = ::testing::Types<MediaSettings, FinishingSettings, UncategorizedSettings,
-                                    PageRangeSettings, TrayConfiguration, TicketSettings,
-                                    std::vector<PageRangeSettings>, std::vector<TrayConfiguration>>;
-TYPED_TEST_SUITE(DumpReaderAgreementTest, DumpValues, RecordTypeNames);
-
-template <class Value>
-Value RandomValue(std::mt19937& random) {
-  if constexpr (kIsSequence<Value>) {
-    Value sequence(random() % 4);
-    for (auto& element : sequence) element = RandomRecord<typename Value::value_type>(random);
-    return sequence;
-  } else {
-    return RandomRecord<Value>(random);
-  }
-}
-
-template <class Value>
-Value FullValue() {
-  if constexpr (kIsSequence<Value>) {
-    using Element = typename Value::value_type;
-    return {FullRecord<Element>(1), FullRecord<Element>(2)};
-  } else {
-    return FullRecord<Value>(1);
-  }
-}
+TYPED_TEST_SUITE(DumpReaderAgreementTest, AllRecordsAndSequences, RecordTypeNames);
 
 TYPED_TEST(DumpReaderAgreementTest, EncodedValuesReadBackWhole) {
   std::mt19937 random(7);

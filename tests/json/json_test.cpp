@@ -143,17 +143,6 @@ template <class Value>
 class JsonRoundTrip : public testing::Test {};
 TYPED_TEST_SUITE(JsonRoundTrip, AllRecordsAndSequences, RecordTypeNames);
 
-template <class Value>
-Value RandomValue(std::mt19937& random) {
-  if constexpr (kIsSequence<Value>) {
-    Value sequence(random() % 4);
-    for (auto& element : sequence) element = RandomRecord<typename Value::value_type>(random);
-    return sequence;
-  } else {
-    return RandomRecord<Value>(random);
-  }
-}
-
 // Random records hold texts with NUL, 0x80 and 0xFF bytes and enumeration values with and
 // without names: every one comes back equal, and its JSON comes back the same text.
 TYPED_TEST(JsonRoundTrip, EveryValueComesBackEqualAndEveryJsonTheSame) {

@@ -18,18 +18,8 @@ template <class Value>
 class ToStringAllocationFailure : public testing::Test {};
 TYPED_TEST_SUITE(ToStringAllocationFailure, AllRecordsAndSequences, RecordTypeNames);
 
-template <class Value>
-Value FullValue() {
-  if constexpr (kIsSequence<Value>) {
-    using Element = typename Value::value_type;
-    return {FullRecord<Element>(1), FullRecord<Element>(2), FullRecord<Element>(3)};
-  } else {
-    return FullRecord<Value>(1);
-  }
-}
-
 TYPED_TEST(ToStringAllocationFailure, EveryFailedAllocationReachesTheCaller) {
-  const TypeParam value = FullValue<TypeParam>();
+  const TypeParam value = FullValue<TypeParam>(3);
   const std::string whole = ToString(value);
   if constexpr (!kIsSequence<TypeParam>) {
     ASSERT_EQ(whole, value.toString());

@@ -39,7 +39,7 @@ std::string RandomText(std::mt19937& random) {
 }
 
 template <class T>
-T RandomValue(std::mt19937& random) {
+T RandomFieldValue(std::mt19937& random) {
   if constexpr (std::is_same_v<T, bool>) {
     return random() % 2 == 0;
   } else if constexpr (std::is_same_v<T, int>) {
@@ -68,7 +68,7 @@ T RandomValue(std::mt19937& random) {
 #define JOBSPECI_TEST_SET_SAMPLE(kind, name, Stem, T) record.set##Stem(SampleValue<T>(seed++));
 #define JOBSPECI_TEST_SET_RANDOM(kind, name, Stem, T)                                \
   if (detail::FieldKind::kind == detail::FieldKind::Required || random() % 3 != 0) { \
-    record.set##Stem(RandomValue<T>(random));                                        \
+    record.set##Stem(RandomFieldValue<T>(random));                                   \
   }
 
 }  // namespace

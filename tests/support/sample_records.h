@@ -29,6 +29,33 @@ Record FullRecord(int seed = 1);
 template <class Record>
 Record RandomRecord(std::mt19937& random);
 
+// FullRecord and RandomRecord for a record or a sequence of records. A full sequence holds
+// `elements` full records, made with the seeds 1, 2, ...; a random one holds up to three random
+// records.
+template <class Value>
+Value FullValue(int elements = 2) {
+  if constexpr (kIsSequence<Value>) {
+    Value sequence;
+    for (int seed = 1; seed <= elements; ++seed) {
+      sequence.push_back(FullRecord<typename Value::value_type>(seed));
+    }
+    return sequence;
+  } else {
+    return FullRecord<Value>(1);
+  }
+}
+
+template <class Value>
+Value RandomValue(std::mt19937& random) {
+  if constexpr (kIsSequence<Value>) {
+    Value sequence(random() % 4);
+    for (auto& element : sequence) element = RandomRecord<typename Value::value_type>(random);
+    return sequence;
+  } else {
+    return RandomRecord<Value>(random);
+  }
+}
+
 // The six records, for typed tests.
 #define JOBSPECI_TEST_RECORD_TYPE(Record, FIELDS) , Record
 using AllRecords =

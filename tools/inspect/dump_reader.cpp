@@ -13,12 +13,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "colorprefs/colorprefs.h"
 #include "jobspeci/compact_text.h"
 #include "jobspeci/to_string.h"
 #include "jobspeci/wire_basics.h"
-#include "pagemarks/pagemarks.h"
 #include "records/record_impl.h"
+#include "records/sibling_values.h"
 
 namespace zarn::iface::jobspeci::inspect {
 namespace {
@@ -27,23 +26,9 @@ namespace linkio = proglibs::linkio;
 
 using detail::FieldTable;
 using detail::ImplType;
+using detail::kIsColorprefs;
 using detail::kIsRecord;
 using detail::kIsSequence;
-
-// The colorprefs enumerations, whose byte form colorprefs' own marshaller owns.
-template <class T>
-inline constexpr bool kIsColorprefs = false;
-// The five named in colorprefs' interface; the stand-in's list macro is its own, which the real
-// component need not have.
-#define JOBSPECI_INSPECT_COLORPREFS(Name) \
-  template <>                             \
-  inline constexpr bool kIsColorprefs<colorprefs::Name> = true;
-JOBSPECI_INSPECT_COLORPREFS(RenderingIntent)
-JOBSPECI_INSPECT_COLORPREFS(BlackpointCompensation)
-JOBSPECI_INSPECT_COLORPREFS(OverruleEmbeddedProfileIntent)
-JOBSPECI_INSPECT_COLORPREFS(ForceBlackOverprint)
-JOBSPECI_INSPECT_COLORPREFS(ImageMoireReduction)
-#undef JOBSPECI_INSPECT_COLORPREFS
 
 // The names the dump reader gives its types.
 template <class T>
@@ -236,7 +221,7 @@ class Walker {
     const std::size_t entry = Open();
     const std::uint8_t presence = *Take(1, "presence byte");
     if (presence == 0x00) {
-      entries_[entry].value = "'none'";
+      entries_[entry].value = detail::kUnassignedText;
     } else {
       Read(field.emplace(), entry, row.secret);
       if (presence != 0x01) entries_[entry].value += " (presence byte " + HexByte(presence) + ")";
@@ -272,7 +257,7 @@ class Walker {
       text = Quoted(value);
     } else if constexpr (kIsColorprefs<T>) {
       value = Sibling("colorprefs value", [](const std::shared_ptr<ByteStream>& stream) {
-        return colorprefs::EnumerationMarshaller<T>::Decode(stream, nullptr);
+        return detail::ColorprefsMarshaller<T>::type::Decode(stream, nullptr);
       });
       text = EnumerationText(value);
     } else if constexpr (std::is_enum_v<T>) {
@@ -301,7 +286,7 @@ class Walker {
       }
       return;
     }
-    entries_[entry].value = secret ? "****" : std::move(text);
+    entries_[entry].value = secret ? std::string(detail::kSecretMask) : std::move(text);
   }
 
   const std::uint8_t* data_;

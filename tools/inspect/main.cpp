@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -226,35 +227,31 @@ int DiffDumps(const std::string& first, const std::string& second, const DumpOpt
   if (first == "-" && second == "-") throw Trouble("only one of the two dumps can be read from -");
   const inspect::DumpValue a = ReadValueFile(first, options);
   const inspect::DumpValue b = ReadValueFile(second, options);
-  std::string text;
+  std::ostringstream text;
   const std::vector<zarn::iface::jobspeci::FieldDifference> differences = inspect::DiffOf(a, b);
-  for (const auto& difference : differences) {
-    text += difference.path + ": " + difference.left + " != " + difference.right + '\n';
-  }
-  Print(text);
+  for (const auto& difference : differences) text << difference << '\n';
+  Print(text.str());
   return differences.empty() ? kSuccess : kDifferent;
 }
 
-int Encode(const std::string& file, const DumpOptions& options) {
-  CheckType(options);
-  const std::vector<std::uint8_t> json = ReadAll(file);
-  const std::vector<std::uint8_t> bytes =
-      inspect::EncodedBytes(ValueOfJson(file, AsText(json), options.type));
-  if (options.hex) {
-    Print(jobspeci_examples::HexDump(bytes));
-  } else {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  }
-  return kSuccess;
-}
-
-int WriteExample(bool hex) {
-  const std::vector<std::uint8_t> bytes = jobspeci_examples::EncodeExampleTicket();
+// Wire bytes to standard output, raw or as xxd writes them.
+void PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex) {
   if (hex) {
     Print(jobspeci_examples::HexDump(bytes));
   } else {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   }
+}
+
+int Encode(const std::string& file, const DumpOptions& options) {
+  CheckType(options);
+  const std::vector<std::uint8_t> json = ReadAll(file);
+  PrintBytes(inspect::EncodedBytes(ValueOfJson(file, AsText(json), options.type)), options.hex);
+  return kSuccess;
+}
+
+int WriteExample(bool hex) {
+  PrintBytes(jobspeci_examples::EncodeExampleTicket(), hex);
   return kSuccess;
 }
 
