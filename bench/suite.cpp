@@ -138,7 +138,8 @@ std::vector<Subject>& Subjects() {
     std::vector<Subject> list;
 #define JOBSPECI_BENCH_RECORD_SUBJECT(Record, FIELDS) \
   if (std::string_view(#Record) != "TicketSettings") list.push_back({#Record, #Record});
-    JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_RECORD_SUBJECT)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_RECORD_SUBJECT(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_RECORD_SUBJECT
     for (const bool distinct : {false, true}) {
       for (const int page_ranges : {1, 10, 100, 1000}) {
@@ -181,7 +182,8 @@ std::vector<Record> SubjectValues(const Subject& subject) {
 }
 #define JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS) \
   template std::vector<Record> SubjectValues<Record>(const Subject&);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_INSTANTIATE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_INSTANTIATE
 
 std::string BenchmarkName(Library library, Operation operation, const Subject& subject) {

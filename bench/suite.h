@@ -194,7 +194,8 @@ template <class F>
 void WithRecordType(const Subject& subject, F f) {
 #define JOBSPECI_BENCH_DISPATCH(Record, FIELDS) \
   if (subject.record == #Record) return f(static_cast<Record*>(nullptr));
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_DISPATCH)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_DISPATCH(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_DISPATCH
   Fail("no record type " + subject.record);
 }

@@ -18,13 +18,13 @@ int main() {
   using namespace zarn::iface::jobspeci;
 
   // The sender.
-  const TicketSettings sent = jobspeci_examples::BuildExampleTicket();
+  const TicketSettings sent = inspect::BuildExampleTicket();
   const int size = TicketSettingsMarshaller::SizeOf(sent);
   auto outgoing = std::make_shared<ByteStream>();
   TicketSettingsMarshaller::Encode(outgoing, sent, std::make_shared<ConnectionHandler>(),
                                    MakeInterfaceBrokers());
   std::printf("sender: %d bytes (SizeOf %d)\n", static_cast<int>(outgoing->Bytes().size()), size);
-  std::fputs(jobspeci_examples::HexDump(outgoing->Bytes()).c_str(), stdout);
+  std::fputs(inspect::HexDump(outgoing->Bytes()).c_str(), stdout);
 
   // The receiver.
   auto incoming = std::make_shared<ByteStream>(outgoing->Bytes());

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The round trip only for what a dump of a ticket may hold, so that the runs stay fast.
   if (bytes.size() <= (std::size_t{1} << 16)) {
-    JOBSPECI_FUZZ_CHECK(inspect::ParseHexText(jobspeci_examples::HexDump(bytes)) == bytes);
+    JOBSPECI_FUZZ_CHECK(inspect::ParseHexText(inspect::HexDump(bytes)) == bytes);
   }
   return 0;
 }

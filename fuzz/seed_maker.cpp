@@ -44,7 +44,8 @@ T Sample(int seed);
     FIELDS(JOBSPECI_FUZZ_SET_FIELD)               \
     return record;                                \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_FUZZ_FULL_RECORD)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_FUZZ_FULL_RECORD(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_FUZZ_FULL_RECORD
 #undef JOBSPECI_FUZZ_SET_FIELD
 
@@ -213,9 +214,9 @@ std::string DecodeTarget(std::string_view name) {
   return target;
 }
 
-// The seeds of the dump reader's target: the index of the type (the records in the order of
-// record_list.h, then the sequences), then a dump of it with a few fields, and one cut short.
-void WriteDumpReaderSeeds(const std::filesystem::path& folder, const std::string& target) {
+// The seeds of the annotated view's target: the index of the type (the records in the order of
+// the record list, then the sequences), then a dump of it with a few fields, and one cut short.
+void WriteAnnotateSeeds(const std::filesystem::path& folder, const std::string& target) {
   std::uint8_t index = 0;
   const auto write = [&](const std::string& name, const Bytes& few, const Bytes& full) {
     Bytes seed{index};
@@ -230,13 +231,15 @@ void WriteDumpReaderSeeds(const std::filesystem::path& folder, const std::string
 #define JOBSPECI_FUZZ_INSPECT_RECORD(Record, FIELDS)                                      \
   write(DecodeTarget(#Record).substr(7), Encoded<Record##Marshaller>(Few(Tag<Record>{})), \
         Encoded<Record##Marshaller>(Full(Tag<Record>{}, 1)));
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_FUZZ_INSPECT_RECORD)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_FUZZ_INSPECT_RECORD(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_FUZZ_INSPECT_RECORD
 #define JOBSPECI_FUZZ_INSPECT_SEQUENCE(List, Element)                         \
   write(DecodeTarget(#List).substr(7),                                        \
         Encoded<List##Marshaller>(std::vector<Element>{Few(Tag<Element>{})}), \
         Encoded<List##Marshaller>(Sample<std::vector<Element>>(1)));
-  JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_FUZZ_INSPECT_SEQUENCE)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_FUZZ_INSPECT_SEQUENCE(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_FUZZ_INSPECT_SEQUENCE
 }
 
@@ -265,14 +268,16 @@ void WriteHexTextSeeds(const std::filesystem::path& folder, const std::string& t
 void WriteEverySeed(const std::filesystem::path& folder) {
 #define JOBSPECI_FUZZ_RECORD_SEEDS(Record, FIELDS) \
   WriteRecordSeeds<Record##Marshaller, Record>(folder, DecodeTarget(#Record));
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_FUZZ_RECORD_SEEDS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_FUZZ_RECORD_SEEDS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_FUZZ_RECORD_SEEDS
 #define JOBSPECI_FUZZ_SEQUENCE_SEEDS(List, Element) \
   WriteSequenceSeeds<List##Marshaller, Element>(folder, DecodeTarget(#List));
-  JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_FUZZ_SEQUENCE_SEEDS)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_FUZZ_SEQUENCE_SEEDS(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_FUZZ_SEQUENCE_SEEDS
   WriteEnumerationSeeds(folder, "enumeration_from_string");
-  WriteDumpReaderSeeds(folder, "dump_reader");
+  WriteAnnotateSeeds(folder, "annotate");
   WriteHexTextSeeds(folder, "hex_text");
 }
 

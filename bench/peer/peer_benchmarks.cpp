@@ -10,9 +10,9 @@
 #include <google/protobuf/stubs/common.h>
 #include <google/protobuf/util/message_differencer.h>
 
+#include "jobspeci/internal/value_types.h"
 #include "jobspeci_peer.pb.h"
 #include "suite.h"
-#include "support/record_traits.h"
 
 namespace jobspeci_bench {
 namespace {
@@ -29,10 +29,11 @@ struct PeerOf;
   struct PeerOf<Record> {                      \
     using type = ::jobspeci_peer::Record;      \
   };
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_PEER_OF)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_PEER_OF(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_PEER_OF
 
-using jobspeci_test::kIsSequence;
+using zarn::iface::jobspeci::internal::kIsSequence;
 
 const FieldDescriptor& PeerField(const Message& message, const char* name) {
   const FieldDescriptor* field = message.GetDescriptor()->FindFieldByName(name);
@@ -51,7 +52,8 @@ bool PeerHas(const Message& message, const FieldDescriptor& field) {
 #define JOBSPECI_BENCH_DECLARE_CONVERSIONS(Record, FIELDS) \
   void ToPeer(const Record& record, Message& message);     \
   void FromPeer(const Message& message, Record& record);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_DECLARE_CONVERSIONS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_DECLARE_CONVERSIONS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_DECLARE_CONVERSIONS
 
 template <class T>
@@ -120,7 +122,8 @@ T GetPeer(const Message& message, const FieldDescriptor& field) {
   void ToPeer(const Record& record, Message& message) { FIELDS(JOBSPECI_BENCH_TO_PEER) }     \
   void FromPeer(const Message& message, Record& record) { FIELDS(JOBSPECI_BENCH_FROM_PEER) } \
   constexpr int Rows(const Record*) { return 0 FIELDS(JOBSPECI_BENCH_ROW_COUNT); }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_BENCH_DEFINE_CONVERSIONS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_DEFINE_CONVERSIONS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_DEFINE_CONVERSIONS
 
 // The peers of one subject's pool, with copies apart in memory and their serialized bytes.

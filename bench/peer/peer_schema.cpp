@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "jobspeci/internal/value_types.h"
 #include "jobspeci/jobspeci.h"
-#include "support/record_traits.h"
 
 namespace {
 
@@ -23,13 +23,14 @@ using namespace zarn::iface::jobspeci;
 namespace colorprefs = zarn::iface::colorprefs;
 namespace pagemarks = zarn::iface::pagemarks;
 
-using jobspeci_test::kIsSequence;
+using zarn::iface::jobspeci::internal::kIsSequence;
 
 template <class T>
 std::string RecordName() {
 #define JOBSPECI_PEER_RECORD_NAME(Record, FIELDS) \
   if constexpr (std::is_same_v<T, Record>) return #Record;
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_PEER_RECORD_NAME)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_PEER_RECORD_NAME(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_PEER_RECORD_NAME
   static_assert(std::is_class_v<T>, "a value type without a peer");
   return {};
@@ -79,7 +80,8 @@ std::string Schema() {
     FIELDS(JOBSPECI_PEER_FIELD)               \
     out << "}\n";                             \
   }
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_PEER_MESSAGE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_PEER_MESSAGE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_PEER_MESSAGE
 #undef JOBSPECI_PEER_FIELD
   return out.str();

@@ -22,19 +22,20 @@
 #include <vector>
 
 #include "jobspeci/jobspeci_export.h"
-#include "jobspeci/record_list.h"
 #include "jobspeci/ticket_settings.h"
 
 namespace zarn::iface::jobspeci {
 
 #define JOBSPECI_DECLARE_COMPACT_TEXT(Record, FIELDS) \
   JOBSPECI_EXPORT std::string ToCompactString(const Record& record);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DECLARE_COMPACT_TEXT)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DECLARE_COMPACT_TEXT(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_COMPACT_TEXT
 
 #define JOBSPECI_DECLARE_SEQUENCE_COMPACT_TEXT(List, Element) \
   JOBSPECI_EXPORT std::string ToCompactString(const std::vector<Element>& sequence);
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DECLARE_SEQUENCE_COMPACT_TEXT)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DECLARE_SEQUENCE_COMPACT_TEXT(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_SEQUENCE_COMPACT_TEXT
 
 }  // namespace zarn::iface::jobspeci

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "jobspeci/jobspeci_export.h"
-#include "jobspeci/record_list.h"
 #include "jobspeci/ticket_settings.h"
 
 namespace zarn::iface::jobspeci {
@@ -41,14 +40,16 @@ JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const FieldDifference
 
 #define JOBSPECI_DECLARE_DIFF(Record, FIELDS) \
   JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const Record& a, const Record& b);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DECLARE_DIFF)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DECLARE_DIFF(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_DIFF
 
 // Sequences element by element; the paths begin with the index: [2].media.media_weight.
 #define JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)                              \
   JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const std::vector<Element>& a, \
                                                     const std::vector<Element>& b);
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DECLARE_SEQUENCE_DIFF)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_SEQUENCE_DIFF
 
 }  // namespace zarn::iface::jobspeci

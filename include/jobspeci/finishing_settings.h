@@ -50,6 +50,8 @@
   FIELD(Optional, saddle_press_adjust,     SaddlePressAdjust,    int)
 // clang-format on
 
+#include "jobspeci/internal/record_declaration_begin.inc"
+
 namespace zarn::iface::jobspeci {
 
 // class FinishingSettings: the record; its accessors are those of every row of the table above.
@@ -60,5 +62,7 @@ JOBSPECI_DECLARE_RECORD(FinishingSettings, JOBSPECI_FINISHING_SETTINGS_FIELDS)
 namespace std {
 JOBSPECI_DECLARE_RECORD_HASH(FinishingSettings)
 }  // namespace std
+
+#include "jobspeci/internal/record_declaration_end.inc"
 
 #endif  // JOBSPECI_FINISHING_SETTINGS_H

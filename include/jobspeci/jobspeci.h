@@ -6,12 +6,13 @@
 //   media_settings.h, finishing_settings.h, uncategorized_settings.h, page_range_settings.h,
 //   tray_configuration.h, ticket_settings.h
 //                      the six records and their field tables
-//   record_list.h      the six records and two sequences, listed once for code that serves all
 //   to_string.h        ToString of any value with a stream operator
 //   compact_text.h     ToCompactString: the text of the assigned fields only
 //   diff.h             Diff: the fields in which two records differ, by path
 //   brokers.h          the broker object of the marshallers
 //   marshallers.h      the wire form of records and sequences
+//   bytes.h            EncodeBytes and DecodeBytes: the wire form in one call, and a decode that
+//                      says where it stopped
 //   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
 //
 //   TicketSettings ticket;
@@ -26,6 +27,7 @@
 #define JOBSPECI_JOBSPECI_H
 
 #include "jobspeci/brokers.h"
+#include "jobspeci/bytes.h"
 #include "jobspeci/compact_text.h"
 #include "jobspeci/diff.h"
 #include "jobspeci/enumerations.h"
@@ -33,7 +35,6 @@
 #include "jobspeci/marshallers.h"
 #include "jobspeci/media_settings.h"
 #include "jobspeci/page_range_settings.h"
-#include "jobspeci/record_list.h"
 #include "jobspeci/record_pattern.h"
 #include "jobspeci/ticket_settings.h"
 #include "jobspeci/to_string.h"

@@ -40,7 +40,6 @@
 #include <vector>
 
 #include "jobspeci/jobspeci_json_export.h"
-#include "jobspeci/record_list.h"
 #include "jobspeci/ticket_settings.h"
 
 namespace zarn::iface::jobspeci {
@@ -79,13 +78,15 @@ class JOBSPECI_JSON_EXPORT JsonError : public std::runtime_error {
 
 #define JOBSPECI_DECLARE_JSON(Record, FIELDS) \
   JOBSPECI_JSON_EXPORT std::string ToJson(const Record& record, const JsonOptions& options = {});
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DECLARE_JSON)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DECLARE_JSON(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_JSON
 
 #define JOBSPECI_DECLARE_SEQUENCE_JSON(List, Element)                           \
   JOBSPECI_JSON_EXPORT std::string ToJson(const std::vector<Element>& sequence, \
                                           const JsonOptions& options = {});
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DECLARE_SEQUENCE_JSON)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DECLARE_SEQUENCE_JSON(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_SEQUENCE_JSON
 
 // The record or sequence that `json` describes; throws JsonError. Provided for the six records

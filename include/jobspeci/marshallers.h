@@ -20,8 +20,10 @@
 //   - an empty stream pointer: Encode and Decode throw std::invalid_argument before they read or
 //     write anything; the handler and the brokers may be empty;
 //   - a record the wire cannot express (its size past INT_MAX, or a text of 4 GiB or more, whose
-//     length does not fit in four bytes): SizeOf and Encode throw std::length_error before
-//     anything is written;
+//     length does not fit in four bytes, or a sibling library's value whose marshaller gives a
+//     negative size): SizeOf and Encode throw std::length_error before anything is written;
+//   - a sibling library's marshaller that writes other than the size its SizeOf gave: Encode
+//     throws std::length_error after it; the stream then holds a message that must not be sent;
 //   - input that ends too soon: Decode throws zarn::proglibs::linkio::StreamError and leaves
 //     nothing behind;
 //   - a moved-from record given to SizeOf or Encode is reported once through the diagnostics
@@ -39,7 +41,6 @@
 
 #include "jobspeci/brokers.h"
 #include "jobspeci/jobspeci_export.h"
-#include "jobspeci/record_list.h"
 #include "jobspeci/ticket_settings.h"
 #include "jobspeci/wire_basics.h"
 
@@ -55,7 +56,10 @@ namespace zarn::iface::jobspeci {
                         std::shared_ptr<ConnectionHandler> handler,            \
                         std::shared_ptr<InterfaceBrokers> brokers);            \
   };
-JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DECLARE_MARSHALLER)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DECLARE_MARSHALLER(Record##Marshaller, Record)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) \
+  JOBSPECI_DECLARE_MARSHALLER(List##Marshaller, std::vector<Element>)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_MARSHALLER
 
 // The marshaller of a record or sequence type, for code written once for all of them:
@@ -69,7 +73,11 @@ struct MarshallerOf;
   struct MarshallerOf<Value> {                           \
     using type = Marshaller;                             \
   };
-JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_DEFINE_MARSHALLER_OF)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) \
+  JOBSPECI_DEFINE_MARSHALLER_OF(Record##Marshaller, Record)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) \
+  JOBSPECI_DEFINE_MARSHALLER_OF(List##Marshaller, std::vector<Element>)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_MARSHALLER_OF
 
 }  // namespace zarn::iface::jobspeci

@@ -43,6 +43,8 @@
   FIELD(Optional, preferred_feed_edge, PreferredFeedEdge, FeedEdge)
 // clang-format on
 
+#include "jobspeci/internal/record_declaration_begin.inc"
+
 namespace zarn::iface::jobspeci {
 
 // class MediaSettings: the record; its accessors are those of every row of the table above.
@@ -53,5 +55,7 @@ JOBSPECI_DECLARE_RECORD(MediaSettings, JOBSPECI_MEDIA_SETTINGS_FIELDS)
 namespace std {
 JOBSPECI_DECLARE_RECORD_HASH(MediaSettings)
 }  // namespace std
+
+#include "jobspeci/internal/record_declaration_end.inc"
 
 #endif  // JOBSPECI_MEDIA_SETTINGS_H

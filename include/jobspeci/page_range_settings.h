@@ -38,6 +38,8 @@
   FIELD(Optional, misc,             Misc,           UncategorizedSettings)
 // clang-format on
 
+#include "jobspeci/internal/record_declaration_begin.inc"
+
 namespace zarn::iface::jobspeci {
 
 // class PageRangeSettings: the record; its accessors are those of every row of the table above.
@@ -52,5 +54,7 @@ JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os,
 namespace std {
 JOBSPECI_DECLARE_RECORD_HASH(PageRangeSettings)
 }  // namespace std
+
+#include "jobspeci/internal/record_declaration_end.inc"
 
 #endif  // JOBSPECI_PAGE_RANGE_SETTINGS_H

@@ -81,7 +81,15 @@
 #include <type_traits>
 #include <utility>
 
-namespace zarn::iface::jobspeci::detail {
+namespace zarn::iface::jobspeci {
+
+namespace internal {
+// The one way in to a record's implementation object, for the library and its tools
+// (jobspeci/internal/moved_from.h).
+struct RecordAccess;
+}  // namespace internal
+
+namespace detail {
 
 enum class FieldKind { Optional, Required, Secret };
 
@@ -94,8 +102,6 @@ using FieldStorage = std::conditional_t<Kind == FieldKind::Required, T, std::opt
 // reference for text, records, sequences and the sibling libraries' values.
 template <class T>
 using InParam = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
-
-struct RecordAccess;
 
 // The two members of every record, in this order: the record type's clone function and shared
 // ownership of the implementation object. Ownership is shared only in form: every copy clones.
@@ -137,69 +143,13 @@ class RecordHandle {
       : clone_(clone), impl_(std::move(impl)) {}
 
  private:
-  friend struct RecordAccess;
+  friend struct internal::RecordAccess;
 
   CloneFunction clone_;
   std::shared_ptr<Impl> impl_;
 };
 
-}  // namespace zarn::iface::jobspeci::detail
-
-// What follows stamps a record's interface out of its field table; media_settings.h shows a
-// record that uses it.
-
-#define JOBSPECI_DROP_FIRST(...) JOBSPECI_DROP_FIRST_I(__VA_ARGS__)
-#define JOBSPECI_DROP_FIRST_I(first, ...) __VA_ARGS__
-
-// One parameter of the all-fields constructor, with a leading comma.
-#define JOBSPECI_CONSTRUCTOR_PARAMETER(kind, name, Stem, T)  \
-  , ::zarn::iface::jobspeci::detail::FieldStorage<           \
-        ::zarn::iface::jobspeci::detail::FieldKind::kind, T> \
-        name
-
-#define JOBSPECI_DECLARE_ACCESSORS(kind, name, Stem, T) JOBSPECI_DECLARE_ACCESSORS_##kind(Stem, T)
-#define JOBSPECI_DECLARE_ACCESSORS_Optional(Stem, T)                                \
-  bool has##Stem() const;                                                           \
-  T get##Stem() const;                                                              \
-  T getOrDefault##Stem(::zarn::iface::jobspeci::detail::InParam<T> fallback) const; \
-  void set##Stem(T value);                                                          \
-  void clear##Stem();
-#define JOBSPECI_DECLARE_ACCESSORS_Secret JOBSPECI_DECLARE_ACCESSORS_Optional
-#define JOBSPECI_DECLARE_ACCESSORS_Required(Stem, T) \
-  T get##Stem() const;                               \
-  void set##Stem(T value);
-
-// Declares the record class `Record` from its field table: the default and all-fields
-// constructors, equals, lessThan, toString and the accessors of every row (copy, move and
-// destruction come from RecordHandle); then the comparison operators, defined through equals
-// and lessThan only, and the stream operator, which inserts toString as one string.
-#define JOBSPECI_DECLARE_RECORD(Record, FIELDS)                                     \
-  class Record##Impl;                                                               \
-  class JOBSPECI_EXPORT Record : public detail::RecordHandle<Record##Impl> {        \
-   public:                                                                          \
-    Record();                                                                       \
-    Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_CONSTRUCTOR_PARAMETER)));            \
-    bool equals(const Record& other) const;                                         \
-    bool lessThan(const Record& other) const;                                       \
-    std::size_t hash() const;                                                       \
-    std::string toString() const;                                                   \
-    FIELDS(JOBSPECI_DECLARE_ACCESSORS)                                              \
-  };                                                                                \
-  inline bool operator==(const Record& a, const Record& b) { return a.equals(b); }  \
-  inline bool operator!=(const Record& a, const Record& b) { return !(a == b); }    \
-  inline bool operator<(const Record& a, const Record& b) { return a.lessThan(b); } \
-  inline bool operator>(const Record& a, const Record& b) { return b < a; }         \
-  inline bool operator<=(const Record& a, const Record& b) { return !(b < a); }     \
-  inline bool operator>=(const Record& a, const Record& b) { return !(a < b); }     \
-  JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const Record& record);
-
-// The std::hash of a record, for unordered containers; used in namespace std after the record.
-#define JOBSPECI_DECLARE_RECORD_HASH(Record)                                      \
-  template <>                                                                     \
-  struct hash<::zarn::iface::jobspeci::Record> {                                  \
-    std::size_t operator()(const ::zarn::iface::jobspeci::Record& record) const { \
-      return record.hash();                                                       \
-    }                                                                             \
-  };
+}  // namespace detail
+}  // namespace zarn::iface::jobspeci
 
 #endif  // JOBSPECI_RECORD_PATTERN_H

@@ -50,6 +50,8 @@
   FIELD(Optional, tray_to_media_mapping, TrayToMediaMapping, std::vector<TrayConfiguration>)
 // clang-format on
 
+#include "jobspeci/internal/record_declaration_begin.inc"
+
 namespace zarn::iface::jobspeci {
 
 // class TicketSettings: the record; its accessors are those of every row of the table above.
@@ -60,5 +62,7 @@ JOBSPECI_DECLARE_RECORD(TicketSettings, JOBSPECI_TICKET_SETTINGS_FIELDS)
 namespace std {
 JOBSPECI_DECLARE_RECORD_HASH(TicketSettings)
 }  // namespace std
+
+#include "jobspeci/internal/record_declaration_end.inc"
 
 #endif  // JOBSPECI_TICKET_SETTINGS_H

@@ -27,6 +27,8 @@
   FIELD(Required, media,   Media,  MediaSettings)
 // clang-format on
 
+#include "jobspeci/internal/record_declaration_begin.inc"
+
 namespace zarn::iface::jobspeci {
 
 // class TrayConfiguration: the record; its accessors are those of every row of the table above.
@@ -41,5 +43,7 @@ JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os,
 namespace std {
 JOBSPECI_DECLARE_RECORD_HASH(TrayConfiguration)
 }  // namespace std
+
+#include "jobspeci/internal/record_declaration_end.inc"
 
 #endif  // JOBSPECI_TRAY_CONFIGURATION_H

@@ -143,6 +143,8 @@
   FIELD(Optional, zoom,                                 Zoom,                              int)
 // clang-format on
 
+#include "jobspeci/internal/record_declaration_begin.inc"
+
 namespace zarn::iface::jobspeci {
 
 // class UncategorizedSettings: the record; its accessors are those of every row of the table above.
@@ -153,5 +155,7 @@ JOBSPECI_DECLARE_RECORD(UncategorizedSettings, JOBSPECI_UNCATEGORIZED_SETTINGS_F
 namespace std {
 JOBSPECI_DECLARE_RECORD_HASH(UncategorizedSettings)
 }  // namespace std
+
+#include "jobspeci/internal/record_declaration_end.inc"
 
 #endif  // JOBSPECI_UNCATEGORIZED_SETTINGS_H

@@ -5,34 +5,29 @@
 
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "jobspeci/compact_text.h"
-#include "records/record_impl.h"
+#include "jobspeci/internal/field_path.h"
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/value_text.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
 
+using namespace internal;
+
 // A value as toString writes it; a record or sequence as its compact text.
 template <class T>
 std::string ValueText(const T& value) {
-  if constexpr (kIsRecord<T> || kIsSequence<T>) {
+  if constexpr (kValueKind<T> == ValueKind::kRecord || kValueKind<T> == ValueKind::kSequence) {
     return ToCompactString(value);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return value;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return value ? "1" : "0";
   } else {
-    // Numbers; enumerations, this library's and colorprefs', and PageNumberSettings through
-    // their stream operators.
-    std::ostringstream os;
-    os.exceptions(std::ios::badbit);
-    os << value;
-    return os.str();
+    return internal::ValueText(value, ValueStyle::kRecordText);
   }
 }
 
@@ -42,8 +37,8 @@ class Differ {
 
   template <class Impl>
   void Fields(const std::string& prefix, const Impl& a, const Impl& b) {
-    ForEachValuePair(a, b, [&](const FieldInfo& row, const auto& field_a, const auto& field_b) {
-      Field(Join(prefix, row.name), field_a, field_b, row.secret);
+    ForEachField<Impl>([&](const auto& row) {
+      Field(FieldPathOf(prefix, row.name), a.*row.member, b.*row.member, row.secret);
       return true;
     });
   }
@@ -52,7 +47,7 @@ class Differ {
   void Sequence(const std::string& path, const std::vector<Element>& a,
                 const std::vector<Element>& b) {
     for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
-      const std::string element = path + "[" + std::to_string(i) + "]";
+      const std::string element = ElementPathOf(path, i);
       if (i < a.size() && i < b.size()) {
         Value(element, a[i], b[i], false);
       } else {
@@ -63,10 +58,6 @@ class Differ {
   }
 
  private:
-  static std::string Join(const std::string& prefix, std::string_view name) {
-    return prefix.empty() ? std::string(name) : prefix + "." + std::string(name);
-  }
-
   template <class T>
   void Field(const std::string& path, const std::optional<T>& a, const std::optional<T>& b,
              bool secret) {
@@ -84,9 +75,9 @@ class Differ {
 
   template <class T>
   void Value(const std::string& path, const T& a, const T& b, bool secret) {
-    if constexpr (kIsRecord<T>) {
-      Fields(path, ImplOf(a), ImplOf(b));
-    } else if constexpr (kIsSequence<T>) {
+    if constexpr (kValueKind<T> == ValueKind::kRecord) {
+      Fields(path, ImplOrDefault(a), ImplOrDefault(b));
+    } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
       Sequence(path, a, b);
     } else if (!(a == b)) {
       out_.push_back({path, Shown(a, secret), Shown(b, secret)});
@@ -117,27 +108,31 @@ std::ostream& operator<<(std::ostream& os, const FieldDifference& difference) {
   return os << difference.path << ": " << difference.left << " != " << difference.right;
 }
 
-#define JOBSPECI_DEFINE_DIFF(Record, FIELDS)                                                      \
-  std::vector<FieldDifference> Diff(const Record& a, const Record& b) {                           \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #Record ")";                     \
-    std::vector<FieldDifference> differences;                                                     \
-    detail::Differ(differences).Fields("", detail::ImplFor(a, kDiff), detail::ImplFor(b, kDiff)); \
-    return differences;                                                                           \
+#define JOBSPECI_DEFINE_DIFF(Record, FIELDS)                                  \
+  std::vector<FieldDifference> Diff(const Record& a, const Record& b) {       \
+    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #Record ")"; \
+    std::vector<FieldDifference> differences;                                 \
+    detail::Differ(differences)                                               \
+        .Fields("", internal::ImplOrReportedDefault(a, kDiff),                \
+                internal::ImplOrReportedDefault(b, kDiff));                   \
+    return differences;                                                       \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_DIFF)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_DIFF(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_DIFF
 
 #define JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)                        \
   std::vector<FieldDifference> Diff(const std::vector<Element>& a,          \
                                     const std::vector<Element>& b) {        \
     constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #List ")"; \
-    detail::ReportMovedFromRecords(a, kDiff);                               \
-    detail::ReportMovedFromRecords(b, kDiff);                               \
+    internal::ReportMovedFromRecords(a, kDiff);                             \
+    internal::ReportMovedFromRecords(b, kDiff);                             \
     std::vector<FieldDifference> differences;                               \
     detail::Differ(differences).Sequence("", a, b);                         \
     return differences;                                                     \
   }
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DEFINE_SEQUENCE_DIFF)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_SEQUENCE_DIFF
 
 }  // namespace zarn::iface::jobspeci

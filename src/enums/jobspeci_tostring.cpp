@@ -1,4 +1,6 @@
 // The text of the enumerations: names out, names in, and the report of a text that names none.
+#include "jobspeci/enumerations.h"
+
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -6,23 +8,18 @@
 
 #include "diaglib/diaglib.h"
 #include "diagnostics.h"
-#include "enums/enumeration_names.h"
-#include "jobspeci/enumerations.h"
+#include "jobspeci/internal/enumerator_names.h"
 
 namespace zarn::iface::jobspeci {
 
 template <class Enumeration>
 std::optional<Enumeration> TryFromString(std::string_view text) {
-  using Names = detail::EnumerationNames<Enumeration>;
-  for (std::size_t value = 0; value < Names::kNames.size(); ++value) {
-    if (Names::kNames[value] == text) return static_cast<Enumeration>(value);
-  }
-  return std::nullopt;
+  return internal::EnumeratorNamed<Enumeration>(text);
 }
 
 template <class Enumeration>
 Enumeration FromString(const std::string& text) {
-  using Names = detail::EnumerationNames<Enumeration>;
+  using Names = internal::EnumerationNames<Enumeration>;
   if (const std::optional<Enumeration> value = TryFromString<Enumeration>(text)) return *value;
   diag_log("jobspeci_tostring", __LINE__, "zarn::iface::jobspeci::FromString",
            detail::kDiagnosticsComponent,
@@ -35,7 +32,7 @@ Enumeration FromString(const std::string& text) {
   template JOBSPECI_EXPORT Name FromString<Name>(const std::string& text);                 \
   template JOBSPECI_EXPORT std::optional<Name> TryFromString<Name>(std::string_view text); \
   std::ostream& operator<<(std::ostream& os, const Name& value) {                          \
-    return os << detail::EnumeratorText(value);                                            \
+    return os << internal::EnumeratorText(value);                                          \
   }                                                                                        \
   std::istream& operator>>(std::istringstream& is, Name& value) {                          \
     value = FromString<Name>(is.str());                                                    \

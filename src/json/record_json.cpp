@@ -15,10 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "enums/enumeration_names.h"
 #include "jobspeci/enumerations.h"
-#include "records/record_impl.h"
-#include "records/sibling_values.h"
+#include "jobspeci/internal/enumerator_names.h"
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/value_text.h"
 
 namespace zarn::iface::jobspeci {
 
@@ -29,6 +30,8 @@ JsonError::JsonError(std::string path, std::string problem)
 
 namespace detail {
 namespace {
+
+using namespace internal;
 
 // Objects keep their members in the order they were written: the declared order.
 using Json = nlohmann::ordered_json;
@@ -129,27 +132,6 @@ Json TextToJson(const std::string& text) {
   return bytes;
 }
 
-// --- Names of the colorprefs enumerations -------------------------------------------------------
-
-// The sibling library names its values only through its stream operator; its enumerators are
-// numbered from 0 without gaps, so the names are read off once, up to the first value without
-// one.
-template <class E>
-const std::vector<std::string>& ColorprefsNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> found;
-    for (std::int32_t value = 0; value < 1024; ++value) {
-      std::ostringstream os;
-      os << static_cast<E>(value);
-      std::string name = os.str();
-      if (name.rfind("unknown ", 0) == 0) break;
-      found.push_back(std::move(name));
-    }
-    return found;
-  }();
-  return names;
-}
-
 // --- Writing -------------------------------------------------------------------------------------
 
 class Writer {
@@ -178,21 +160,14 @@ class Writer {
       object["first_number"] = value.getFirstNumber();
       object["prefix"] = TextToJson(value.getPrefix());
       return object;
-    } else if constexpr (kIsColorprefs<T>) {
-      const auto& names = ColorprefsNames<T>();
-      const auto index = static_cast<std::int32_t>(value);
-      if (index >= 0 && static_cast<std::size_t>(index) < names.size()) {
-        return names[static_cast<std::size_t>(index)];
-      }
-      return index;
     } else if constexpr (std::is_enum_v<T>) {
       // The enumerator's name, the number where there is none.
-      if (const std::string_view name = EnumeratorName(value); !name.empty()) {
-        return std::string(name);
+      if (const std::optional<std::string_view> name = EnumeratorName(value)) {
+        return std::string(*name);
       }
       return static_cast<std::int32_t>(value);
     } else if constexpr (kIsRecord<T>) {
-      return Fields(ImplOf(value));
+      return Fields(ImplOrDefault(value));
     } else {
       static_assert(kIsSequence<T>);
       Json array = Json::array();
@@ -346,7 +321,7 @@ class Reader {
     } else if constexpr (std::is_enum_v<T>) {
       Enumerator(json, path, value);
     } else if constexpr (kIsRecord<T>) {
-      Fields(json, path, ImplOf(value));
+      Fields(json, path, MutableImplOrRevived(value));
     } else {
       static_assert(kIsSequence<T>);
       if (!json.is_array()) Expected(path, "an array", json);
@@ -390,15 +365,7 @@ class Reader {
     }
     if (!json.is_string()) Expected(path, "an enumerator's name or number", json);
     const auto& name = json.get_ref<const std::string&>();
-    if constexpr (kIsColorprefs<E>) {
-      const auto& names = ColorprefsNames<E>();
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) {
-          value = static_cast<E>(i);
-          return;
-        }
-      }
-    } else if (const std::optional<E> found = TryFromString<E>(name)) {
+    if (const std::optional<E> found = EnumeratorNamed<E>(name)) {
       value = *found;
       return;
     }
@@ -534,23 +501,26 @@ Value FromJson(std::string_view json) {
   return value;
 }
 
-#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                                                  \
-  std::string ToJson(const Record& record, const JsonOptions& options) {                      \
-    const auto& impl = detail::ImplFor(record, "zarn::iface::jobspeci::ToJson(" #Record ")"); \
-    return detail::Dump(detail::Writer(options).Fields(impl), options);                       \
-  }                                                                                           \
+#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                                                   \
+  std::string ToJson(const Record& record, const JsonOptions& options) {                       \
+    const auto& impl =                                                                         \
+        internal::ImplOrReportedDefault(record, "zarn::iface::jobspeci::ToJson(" #Record ")"); \
+    return detail::Dump(detail::Writer(options).Fields(impl), options);                        \
+  }                                                                                            \
   template JOBSPECI_JSON_EXPORT Record FromJson<Record>(std::string_view json);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_JSON)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_JSON(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_JSON
 
-#define JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)                                      \
-  std::string ToJson(const std::vector<Element>& sequence, const JsonOptions& options) {  \
-    detail::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToJson(" #List ")"); \
-    return detail::Dump(detail::Writer(options).Value(sequence), options);                \
-  }                                                                                       \
-  template JOBSPECI_JSON_EXPORT std::vector<Element> FromJson<std::vector<Element>>(      \
+#define JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)                                        \
+  std::string ToJson(const std::vector<Element>& sequence, const JsonOptions& options) {    \
+    internal::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToJson(" #List ")"); \
+    return detail::Dump(detail::Writer(options).Value(sequence), options);                  \
+  }                                                                                         \
+  template JOBSPECI_JSON_EXPORT std::vector<Element> FromJson<std::vector<Element>>(        \
       std::string_view json);
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DEFINE_SEQUENCE_JSON)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_SEQUENCE_JSON
 
 }  // namespace zarn::iface::jobspeci

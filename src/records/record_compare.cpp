@@ -3,16 +3,20 @@
 // is copied and nothing is allocated: every value is compared or hashed where it lies.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include "records/record_impl.h"
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
+
+using namespace internal;
 
 template <class Impl>
 int CompareFields(const Impl& a, const Impl& b);
@@ -20,49 +24,48 @@ int CompareFields(const Impl& a, const Impl& b);
 // Three-way comparisons: negative when a orders first, zero when equal, positive otherwise.
 template <class T>
 int Compare(const T& a, const T& b) {
-  if constexpr (kIsRecord<T>) {
-    return CompareFields(ImplOf(a), ImplOf(b));
-  } else {
-    // int, bool and the enumerations, which compare as signed 32-bit numbers.
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool || kKind == ValueKind::kInt ||
+                kKind == ValueKind::kEnumeration || kKind == ValueKind::kColorprefsEnumeration) {
+    // The enumerations compare as signed 32-bit numbers.
     return (b < a) - (a < b);
+  } else if constexpr (kKind == ValueKind::kText) {
+    // char_traits<char> compares bytes as unsigned char.
+    const int order = a.compare(b);
+    return (order > 0) - (order < 0);
+  } else if constexpr (kKind == ValueKind::kPageNumbers) {
+    if (a == b) return 0;
+    return a < b ? -1 : 1;
+  } else if constexpr (kKind == ValueKind::kRecord) {
+    return CompareFields(ImplOrDefault(a), ImplOrDefault(b));
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      if (const int order = Compare(a[i], b[i])) return order;
+    }
+    return (b.size() < a.size()) - (a.size() < b.size());
+  } else {
+    static_assert(kNoKindLeft<T>, "a value kind that the order does not know");
   }
-}
-
-int Compare(const std::string& a, const std::string& b) {
-  // char_traits<char> compares bytes as unsigned char.
-  const int order = a.compare(b);
-  return (order > 0) - (order < 0);
-}
-
-int Compare(const pagemarks::PageNumberSettings& a, const pagemarks::PageNumberSettings& b) {
-  if (a == b) return 0;
-  return a < b ? -1 : 1;
-}
-
-template <class T>
-int Compare(const std::vector<T>& a, const std::vector<T>& b) {
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    if (const int order = Compare(a[i], b[i])) return order;
-  }
-  return Compare(a.size(), b.size());
 }
 
 // An unassigned field orders before every value.
 template <class T>
-int Compare(const std::optional<T>& a, const std::optional<T>& b) {
+int CompareField(const std::optional<T>& a, const std::optional<T>& b) {
   if (a && b) return Compare(*a, *b);
-  return Compare(a.has_value(), b.has_value());
+  return static_cast<int>(a.has_value()) - static_cast<int>(b.has_value());
+}
+template <class T>
+int CompareField(const T& a, const T& b) {
+  return Compare(a, b);
 }
 
 template <class Impl>
 int CompareFields(const Impl& a, const Impl& b) {
   int order = 0;
-  ForEachValuePair(a, b,
-                   [&](const FieldInfo&, const auto& field_a, const auto& field_b)
-                       JOBSPECI_INLINE_VISITOR {
-                         order = Compare(field_a, field_b);
-                         return order == 0;
-                       });
+  ForEachField<Impl>([&](const auto& row) JOBSPECI_INLINE_VISITOR {
+    order = CompareField(a.*row.member, b.*row.member);
+    return order == 0;
+  });
   return order;
 }
 
@@ -73,7 +76,7 @@ int CompareFields(const Impl& a, const Impl& b) {
 // inlined or called.
 template <class Impl>
 bool FieldsEqual(const Impl& a, const Impl& b) {
-  return ForEachField<Impl>([&](const auto& field) { return a.*field.member == b.*field.member; });
+  return ForEachField<Impl>([&](const auto& row) { return a.*row.member == b.*row.member; });
 }
 
 // Hashes that agree with equality: equal values hash alike.
@@ -86,41 +89,44 @@ std::size_t HashFields(const Impl& impl);
 
 template <class T>
 std::size_t Hash(const T& value) {
-  if constexpr (kIsRecord<T>) {
-    return HashFields(ImplOf(value));
-  } else if constexpr (std::is_enum_v<T>) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool || kKind == ValueKind::kInt) {
+    return std::hash<T>()(value);
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
     return std::hash<std::int32_t>()(static_cast<std::int32_t>(value));
+  } else if constexpr (kKind == ValueKind::kText) {
+    return std::hash<std::string_view>()(value);
+  } else if constexpr (kKind == ValueKind::kPageNumbers) {
+    // Its getters hand out copies: the flag and the first number cost nothing to copy, the
+    // prefix would allocate, so it stays out. Equal values still hash alike.
+    return Mix(Hash(value.getEnabled()), Hash(value.getFirstNumber()));
+  } else if constexpr (kKind == ValueKind::kRecord) {
+    return HashFields(ImplOrDefault(value));
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    std::size_t seed = value.size();
+    for (const auto& element : value) seed = Mix(seed, Hash(element));
+    return seed;
   } else {
-    return std::hash<T>()(value);  // int and bool
+    static_assert(kNoKindLeft<T>, "a value kind that the hash does not know");
   }
-}
-
-std::size_t Hash(const std::string& text) { return std::hash<std::string_view>()(text); }
-
-// Its getters hand out copies: the flag and the first number cost nothing to copy, the prefix
-// would allocate, so it stays out. Equal values still hash alike.
-std::size_t Hash(const pagemarks::PageNumberSettings& value) {
-  return Mix(Hash(value.getEnabled()), Hash(value.getFirstNumber()));
-}
-
-template <class T>
-std::size_t Hash(const std::vector<T>& sequence) {
-  std::size_t seed = sequence.size();
-  for (const T& element : sequence) seed = Mix(seed, Hash(element));
-  return seed;
 }
 
 // An unassigned field hashes unlike any value of it.
 template <class T>
-std::size_t Hash(const std::optional<T>& field) {
+std::size_t HashField(const std::optional<T>& field) {
   return field ? Mix(1, Hash(*field)) : 0;
+}
+template <class T>
+std::size_t HashField(const T& field) {
+  return Hash(field);
 }
 
 template <class Impl>
 std::size_t HashFields(const Impl& impl) {
   std::size_t seed = 0;
   ForEachValue(impl, [&](const FieldInfo&, const auto& field) JOBSPECI_INLINE_VISITOR {
-    seed = Mix(seed, Hash(field));
+    seed = Mix(seed, HashField(field));
     return true;
   });
   return seed;
@@ -129,20 +135,21 @@ std::size_t HashFields(const Impl& impl) {
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_COMPARISON(Record, FIELDS)                                                 \
-  bool Record::equals(const Record& other) const {                                                 \
-    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";                  \
-    return detail::FieldsEqual(detail::ImplFor(*this, kEquals), detail::ImplFor(other, kEquals));  \
-  }                                                                                                \
-  bool Record::lessThan(const Record& other) const {                                               \
-    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";              \
-    return detail::CompareFields(detail::ImplFor(*this, kLessThan),                                \
-                                 detail::ImplFor(other, kLessThan)) < 0;                           \
-  }                                                                                                \
-  std::size_t Record::hash() const {                                                               \
-    return detail::HashFields(detail::ImplFor(*this, "zarn::iface::jobspeci::" #Record "::hash")); \
+#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                  \
+  bool Record::equals(const Record& other) const {                                           \
+    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";            \
+    return detail::FieldsEqual(internal::ImplOrReportedDefault(*this, kEquals),              \
+                               internal::ImplOrReportedDefault(other, kEquals));             \
+  }                                                                                          \
+  bool Record::lessThan(const Record& other) const {                                         \
+    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";        \
+    return detail::CompareFields(internal::ImplOrReportedDefault(*this, kLessThan),          \
+                                 internal::ImplOrReportedDefault(other, kLessThan)) < 0;     \
+  }                                                                                          \
+  std::size_t Record::hash() const {                                                         \
+    return detail::HashFields(                                                               \
+        internal::ImplOrReportedDefault(*this, "zarn::iface::jobspeci::" #Record "::hash")); \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_COMPARISON)
-#undef JOBSPECI_DEFINE_COMPARISON
+#include "jobspeci/internal/record_list.def"
 
 }  // namespace zarn::iface::jobspeci

@@ -2,9 +2,9 @@
 // every field in declared order, "; name='none'" for an unassigned one. Nested records follow
 // inline, sequences in brackets. The compact text leaves the unassigned optional fields out and
 // is otherwise the same. One walk, written once for all six records, that reads every value
-// where it lies and appends it to one string: numbers with std::to_chars, enumerations from
-// their name tables, and a string stream only for the sibling libraries' values, whose text
-// their own stream operators write.
+// where it lies and appends it to one string, each value's text as value_text.h writes it:
+// numbers with std::to_chars, enumerations from their name tables, and a stream only for the
+// sibling libraries' values, whose text their own stream operators write.
 #include "jobspeci/compact_text.h"
 
 #include <algorithm>
@@ -18,13 +18,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "enums/enumeration_names.h"
-#include "records/record_impl.h"
-#include "records/sibling_values.h"
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/value_text.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
 namespace {
+
+using namespace internal;
 
 // Appends to one string through a pointer of its own, growing the string in large steps, so that
 // a piece of text costs a copy and no call into the string.
@@ -78,32 +80,35 @@ class TextWriter {
 
   template <class T>
   void Value(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-      Put(value ? "1" : "0");
-    } else if constexpr (std::is_same_v<T, int>) {
-      Room(11);
-      next_ = std::to_chars(next_, next_ + 11, value).ptr;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      Put(value);
-    } else if constexpr (kIsRecord<T>) {
-      Fields(ImplOf(value));
-    } else if constexpr (kIsSequence<T>) {
+    constexpr ValueKind kKind = kValueKind<T>;
+    if constexpr (kKind == ValueKind::kRecord) {
+      Fields(ImplOrDefault(value));
+    } else if constexpr (kKind == ValueKind::kSequence) {
       Sequence(value);
-    } else if constexpr (kIsSiblingValue<T>) {
-      // A colorprefs enumeration or PageNumberSettings, through its own stream operator, on a
-      // stream that appends to this text and passes a failed allocation on.
-      if (!sibling_) {
-        sibling_.emplace(&appender_);
-        sibling_->exceptions(std::ios::badbit);
-      }
-      *sibling_ << value;
     } else {
-      // This library's enumerations, as their stream operator writes them.
-      static_assert(std::is_enum_v<T>);
-      Put(EnumeratorText(value));
+      WriteValueText(*this, value, ValueStyle::kRecordText);
     }
   }
 
+ public:
+  // The sink of WriteValueText.
+  void Put(std::string_view piece) {
+    Room(piece.size());
+    std::memcpy(next_, piece.data(), piece.size());
+    next_ += piece.size();
+  }
+
+  // A stream that appends to this text, for the sibling libraries' stream operators; it passes
+  // a failed allocation on.
+  std::ostream& Stream() {
+    if (!sibling_) {
+      sibling_.emplace(&appender_);
+      sibling_->exceptions(std::ios::badbit);
+    }
+    return *sibling_;
+  }
+
+ private:
   // The stream buffer under the sibling libraries' stream operators: every character they write
   // goes straight into the text.
   class Appender : public std::streambuf {
@@ -126,12 +131,6 @@ class TextWriter {
    private:
     TextWriter& writer_;
   };
-
-  void Put(std::string_view piece) {
-    Room(piece.size());
-    std::memcpy(next_, piece.data(), piece.size());
-    next_ += piece.size();
-  }
 
   void Room(std::size_t count) {
     if (static_cast<std::size_t>(end_ - next_) < count) Grow(count);
@@ -172,35 +171,40 @@ std::string Text(const T& value, bool compact) {
 // A record goes into the caller's stream as one string, so a field width pads it as a whole.
 #define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                    \
   std::string Record::toString() const {                                                        \
-    return detail::Text(detail::ImplFor(*this, "zarn::iface::jobspeci::" #Record "::toString"), \
-                        false);                                                                 \
+    return detail::Text(                                                                        \
+        internal::ImplOrReportedDefault(*this, "zarn::iface::jobspeci::" #Record "::toString"), \
+        false);                                                                                 \
   }                                                                                             \
   std::ostream& operator<<(std::ostream& os, const Record& record) {                            \
     return os << record.toString();                                                             \
   }                                                                                             \
   std::string ToCompactString(const Record& record) {                                           \
-    return detail::Text(                                                                        \
-        detail::ImplFor(record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"), true);  \
+    return detail::Text(internal::ImplOrReportedDefault(                                        \
+                            record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"),     \
+                        true);                                                                  \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_DEFINE_TEXT)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_TEXT(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_TEXT
 
 // Into the caller's stream, each element goes through the record's stream operator, so the
 // caller's formatting settings reach no value inside it.
-#define JOBSPECI_DEFINE_SEQUENCE_TEXT(List, Element)                                               \
-  std::ostream& operator<<(std::ostream& os, const std::vector<Element>& sequence) {               \
-    os << "[";                                                                                     \
-    for (std::size_t i = 0; i < sequence.size(); ++i) {                                            \
-      if (i != 0) os << ", ";                                                                      \
-      os << sequence[i];                                                                           \
-    }                                                                                              \
-    return os << "]";                                                                              \
-  }                                                                                                \
-  std::string ToCompactString(const std::vector<Element>& sequence) {                              \
-    detail::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToCompactString(" #List ")"); \
-    return detail::Text(sequence, true);                                                           \
+#define JOBSPECI_DEFINE_SEQUENCE_TEXT(List, Element)                                       \
+  std::ostream& operator<<(std::ostream& os, const std::vector<Element>& sequence) {       \
+    os << "[";                                                                             \
+    for (std::size_t i = 0; i < sequence.size(); ++i) {                                    \
+      if (i != 0) os << ", ";                                                              \
+      os << sequence[i];                                                                   \
+    }                                                                                      \
+    return os << "]";                                                                      \
+  }                                                                                        \
+  std::string ToCompactString(const std::vector<Element>& sequence) {                      \
+    internal::ReportMovedFromRecords(sequence,                                             \
+                                     "zarn::iface::jobspeci::ToCompactString(" #List ")"); \
+    return detail::Text(sequence, true);                                                   \
   }
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_DEFINE_SEQUENCE_TEXT)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_TEXT(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_SEQUENCE_TEXT
 
 }  // namespace zarn::iface::jobspeci

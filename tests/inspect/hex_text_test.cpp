@@ -12,6 +12,7 @@
 namespace jobspeci_test {
 namespace {
 
+namespace inspect = zarn::iface::jobspeci::inspect;
 using zarn::iface::jobspeci::inspect::HexTextError;
 using zarn::iface::jobspeci::inspect::ParseHexText;
 
@@ -114,7 +115,7 @@ TEST(HexTextTest, EmptyTextGivesNoBytes) {
 TEST(HexTextTest, TheXxdStyleDumpReadsBack) {
   Bytes bytes;
   for (int size = 0; size <= 40; ++size) {
-    EXPECT_EQ(ParseHexText(jobspeci_examples::HexDump(bytes)), bytes) << size << " bytes";
+    EXPECT_EQ(ParseHexText(inspect::HexDump(bytes)), bytes) << size << " bytes";
     bytes.push_back(static_cast<std::uint8_t>(size * 53 + 7));
   }
 }

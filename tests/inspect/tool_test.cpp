@@ -90,9 +90,9 @@ Outcome Inspect(const std::vector<std::string>& arguments, const std::string& in
   return RunProgram(JOBSPECI_INSPECT_PROGRAM, arguments, input);
 }
 
-std::string Example() { return AsText(jobspeci_examples::EncodeExampleTicket()); }
+std::string Example() { return AsText(inspect::EncodeExampleTicket()); }
 
-std::string ExampleText() { return jobspeci_examples::BuildExampleTicket().toString() + "\n"; }
+std::string ExampleText() { return inspect::BuildExampleTicket().toString() + "\n"; }
 
 // A file holding `bytes`, removed again with the fixture.
 class ToolTest : public ::testing::Test {
@@ -123,13 +123,13 @@ TEST_F(ToolTest, ExampleDecodesToTheTicketOfTheExchange) {
 
   const Outcome compact = Inspect({"decode", "--compact", File("example.bin", example.out)});
   EXPECT_EQ(compact.status, 0);
-  EXPECT_EQ(compact.out, ToCompactString(jobspeci_examples::BuildExampleTicket()) + "\n");
+  EXPECT_EQ(compact.out, ToCompactString(inspect::BuildExampleTicket()) + "\n");
 }
 
 TEST_F(ToolTest, ExampleAsHexIsTheXxdDumpAndReadsBack) {
   const Outcome hex = Inspect({"example", "--hex"});
   EXPECT_EQ(hex.status, 0);
-  EXPECT_EQ(hex.out, jobspeci_examples::HexDump(jobspeci_examples::EncodeExampleTicket()));
+  EXPECT_EQ(hex.out, inspect::HexDump(inspect::EncodeExampleTicket()));
   const Outcome decoded = Inspect({"decode", "--hex"}, hex.out);
   EXPECT_EQ(decoded.status, 0);
   EXPECT_EQ(decoded.out, ExampleText());
@@ -334,7 +334,7 @@ TEST_F(ToolTest, HexTextOfXxdAndOd) {
 // The example ticket, changed in a field of a nested record, in a field of a sequence element,
 // and by one more sequence element.
 TicketSettings Changed() {
-  TicketSettings ticket = jobspeci_examples::BuildExampleTicket();
+  TicketSettings ticket = inspect::BuildExampleTicket();
   MediaSettings media = ticket.getMedia();
   media.setMediaWeight(170);
   ticket.setMedia(media);
@@ -367,9 +367,8 @@ TEST_F(ToolTest, DiffListsTheDifferingFieldsByPath) {
   EXPECT_EQ(same.out, "");
 
   const Outcome hex = Inspect(
-      {"diff", "--hex",
-       File("a.hex", jobspeci_examples::HexDump(jobspeci_examples::EncodeExampleTicket())), "-"},
-      jobspeci_examples::HexDump(stream->Bytes()));
+      {"diff", "--hex", File("a.hex", inspect::HexDump(inspect::EncodeExampleTicket())), "-"},
+      inspect::HexDump(stream->Bytes()));
   EXPECT_EQ(hex.status, 1);
   EXPECT_EQ(hex.out, differ.out);
 
@@ -389,7 +388,7 @@ JsonOptions Revealed() {
 }
 
 TEST_F(ToolTest, DecodeJsonIsTheJsonFormWithThePincodeMaskedUnlessRevealed) {
-  const TicketSettings ticket = jobspeci_examples::BuildExampleTicket();
+  const TicketSettings ticket = inspect::BuildExampleTicket();
   const Outcome masked = Inspect({"decode", "--json"}, Example());
   EXPECT_EQ(masked.status, 0);
   EXPECT_EQ(masked.out, ToJson(ticket) + "\n");
@@ -401,7 +400,7 @@ TEST_F(ToolTest, DecodeJsonIsTheJsonFormWithThePincodeMaskedUnlessRevealed) {
 }
 
 TEST_F(ToolTest, EncodeWritesTheWireBytesOfTheJson) {
-  const std::string json = ToJson(jobspeci_examples::BuildExampleTicket(), Revealed());
+  const std::string json = ToJson(inspect::BuildExampleTicket(), Revealed());
   const Outcome raw = Inspect({"encode"}, json);
   EXPECT_EQ(raw.status, 0);
   EXPECT_EQ(raw.out, Example());
@@ -409,7 +408,7 @@ TEST_F(ToolTest, EncodeWritesTheWireBytesOfTheJson) {
 
   const Outcome hex = Inspect({"encode", "--hex", File("ticket.json", json)});
   EXPECT_EQ(hex.status, 0);
-  EXPECT_EQ(hex.out, jobspeci_examples::HexDump(jobspeci_examples::EncodeExampleTicket()));
+  EXPECT_EQ(hex.out, inspect::HexDump(inspect::EncodeExampleTicket()));
 
   MediaSettings media;
   media.setMediaWeight(80);
@@ -446,7 +445,7 @@ TEST_F(ToolTest, EncodeRefusesBadJsonNamingTheField) {
 }
 
 TEST_F(ToolTest, DiffTakesJsonAsWellAsDumps) {
-  TicketSettings edited = jobspeci_examples::BuildExampleTicket();
+  TicketSettings edited = inspect::BuildExampleTicket();
   MediaSettings media = edited.getMedia();
   media.setMediaWeight(170);
   edited.setMedia(media);
@@ -456,8 +455,7 @@ TEST_F(ToolTest, DiffTakesJsonAsWellAsDumps) {
   EXPECT_EQ(differs.status, 1);
   EXPECT_EQ(differs.out, "media.media_weight: 150 != 170\n");
 
-  const std::string same =
-      File("same.json", ToJson(jobspeci_examples::BuildExampleTicket(), Revealed()));
+  const std::string same = File("same.json", ToJson(inspect::BuildExampleTicket(), Revealed()));
   const Outcome equal = Inspect({"diff", same, dump});
   EXPECT_EQ(equal.status, 0);
   EXPECT_EQ(equal.out, "");

@@ -27,7 +27,8 @@ namespace {
   static_assert(                                                                                 \
       std::is_nothrow_move_constructible_v<Record> && std::is_nothrow_move_assignable_v<Record>, \
       #Record " moves without throwing");
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_HANDLE_SIZE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_HANDLE_SIZE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_HANDLE_SIZE
 
 template <class MemberPointer, class Expected>

@@ -378,7 +378,8 @@ Record AllFieldsSet();
     FIELDS(JOBSPECI_TEST_SET_VALUE)                                           \
     return record;                                                            \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_CONSTRUCTIONS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_CONSTRUCTIONS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DEFINE_CONSTRUCTIONS
 #undef JOBSPECI_TEST_SET_VALUE
 #undef JOBSPECI_TEST_GIVEN_ARGUMENT

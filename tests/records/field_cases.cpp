@@ -121,6 +121,7 @@ void AddCase(std::vector<FieldCase<Record>>& cases, const char* field, std::stri
     }();                                                                 \
     return table;                                                        \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_FIELD_CASES)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_FIELD_CASES(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 
 }  // namespace jobspeci_test

@@ -243,14 +243,16 @@ const std::vector<FieldCase<Record>>& FieldCases();
   const char* RecordName<Record>();                       \
   template <>                                             \
   const std::vector<FieldCase<Record>>& FieldCases<Record>();
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DECLARE_FIELD_CASES)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DECLARE_FIELD_CASES(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DECLARE_FIELD_CASES
 
 // Calls visit(static_cast<Record*>(nullptr)) for each of the six records.
 template <class Visitor>
 void ForEachRecordType(Visitor&& visit) {
 #define JOBSPECI_TEST_VISIT(Record, FIELDS) visit(static_cast<Record*>(nullptr));
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_VISIT)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_VISIT(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_VISIT
 }
 

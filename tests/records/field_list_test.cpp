@@ -46,7 +46,8 @@ std::string ListedTypeName() {
 #define FIELD_LIST_RECORD(Record, FIELDS)                            \
   if constexpr (std::is_same_v<T, Record>) return "record:" #Record; \
   if constexpr (std::is_same_v<T, std::vector<Record>>) return "sequence:" #Record;
-  JOBSPECI_FOR_EACH_RECORD(FIELD_LIST_RECORD)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) FIELD_LIST_RECORD(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef FIELD_LIST_RECORD
   return "an unlisted type";
 }
@@ -108,7 +109,8 @@ std::vector<TableRow<Record>> TableRows();
     FIELDS(FIELD_LIST_TABLE_ROW)                      \
     return rows;                                      \
   }
-JOBSPECI_FOR_EACH_RECORD(FIELD_LIST_TABLE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) FIELD_LIST_TABLE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef FIELD_LIST_TABLE
 #undef FIELD_LIST_TABLE_ROW
 
@@ -222,7 +224,8 @@ TEST(FieldList, ListsExactlyTheRecordsOfTheLibrary) {
   for (const ListedField& field : ListedFields()) listed.insert(field.record);
   std::set<std::string> declared;
 #define FIELD_LIST_DECLARED(Record, FIELDS) declared.insert(#Record);
-  JOBSPECI_FOR_EACH_RECORD(FIELD_LIST_DECLARED)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) FIELD_LIST_DECLARED(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef FIELD_LIST_DECLARED
   EXPECT_EQ(declared, listed);
 }

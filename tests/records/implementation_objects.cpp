@@ -4,7 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "records/record_impl.h"
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
 
 namespace jobspeci_test {
 namespace {
@@ -18,11 +19,12 @@ namespace pagemarks = zarn::iface::pagemarks;
 template <class Record>
 inline constexpr bool kHoldsRecords = false;
 #define JOBSPECI_TEST_HOLDS_RECORDS(kind, name, Stem, T) \
-  || detail::kIsRecord<T> || detail::kIsSequence<T>
+  || internal::kIsRecord<T> || internal::kIsSequence<T>
 #define JOBSPECI_TEST_DEFINE_HOLDS_RECORDS(Record, FIELDS) \
   template <>                                              \
   inline constexpr bool kHoldsRecords<Record> = false FIELDS(JOBSPECI_TEST_HOLDS_RECORDS);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_HOLDS_RECORDS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_HOLDS_RECORDS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DEFINE_HOLDS_RECORDS
 #undef JOBSPECI_TEST_HOLDS_RECORDS
 
@@ -36,19 +38,19 @@ void CollectImpls(const std::optional<T>& value, std::vector<const void*>& impls
 
 template <class T>
 void CollectImpls(const T& value, std::vector<const void*>& impls) {
-  if constexpr (detail::kIsRecord<T>) {
-    const auto& impl = detail::ImplOf(value);
+  if constexpr (internal::kIsRecord<T>) {
+    const auto& impl = internal::ImplOrDefault(value);
     using Impl = std::decay_t<decltype(impl)>;
     impls.push_back(&impl);
     // The walk of a leaf record would find nothing, and walking a large table costs seconds of
     // compile time.
     if constexpr (kHoldsRecords<T>) {
-      detail::ForEachField<Impl>([&](const auto& field) {
+      internal::ForEachField<Impl>([&](const auto& field) {
         CollectImpls(impl.*field.member, impls);
         return true;
       });
     }
-  } else if constexpr (detail::kIsSequence<T>) {
+  } else if constexpr (internal::kIsSequence<T>) {
     for (const auto& element : value) CollectImpls(element, impls);
   }
 }
@@ -57,7 +59,7 @@ void CollectImpls(const T& value, std::vector<const void*>& impls) {
 
 template <class Record>
 const void* ImplAddress(const Record& record) {
-  return &detail::ImplOf(record);
+  return &internal::ImplOrDefault(record);
 }
 
 template <class T>
@@ -70,10 +72,12 @@ std::vector<const void*> ImplsOf(const T& value) {
 #define JOBSPECI_TEST_DEFINE_IMPLS(Record, FIELDS)                               \
   template const void* ImplAddress(const zarn::iface::jobspeci::Record& record); \
   template std::vector<const void*> ImplsOf(const zarn::iface::jobspeci::Record& value);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_IMPLS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_IMPLS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #define JOBSPECI_TEST_DEFINE_SEQUENCE_IMPLS(List, Element) \
   template std::vector<const void*> ImplsOf(               \
       const std::vector<zarn::iface::jobspeci::Element>& value);
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_TEST_DEFINE_SEQUENCE_IMPLS)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_TEST_DEFINE_SEQUENCE_IMPLS(List, Element)
+#include "jobspeci/internal/record_list.def"
 
 }  // namespace jobspeci_test

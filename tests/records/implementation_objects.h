@@ -23,12 +23,14 @@ std::vector<const void*> ImplsOf(const T& value);
 #define JOBSPECI_TEST_DECLARE_IMPLS(Record, FIELDS)                                     \
   extern template const void* ImplAddress(const zarn::iface::jobspeci::Record& record); \
   extern template std::vector<const void*> ImplsOf(const zarn::iface::jobspeci::Record& value);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DECLARE_IMPLS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DECLARE_IMPLS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DECLARE_IMPLS
 #define JOBSPECI_TEST_DECLARE_SEQUENCE_IMPLS(List, Element) \
   extern template std::vector<const void*> ImplsOf(         \
       const std::vector<zarn::iface::jobspeci::Element>& value);
-JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_TEST_DECLARE_SEQUENCE_IMPLS)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_TEST_DECLARE_SEQUENCE_IMPLS(List, Element)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DECLARE_SEQUENCE_IMPLS
 
 }  // namespace jobspeci_test

@@ -26,7 +26,8 @@ struct Census {
 };
 
 #define JOBSPECI_TEST_DECLARE_TAKE(Record, FIELDS) void Take(const Record& record, Census& census);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DECLARE_TAKE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DECLARE_TAKE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DECLARE_TAKE
 
 void Take(const std::string& text, Census& census) { census.text_lengths.push_back(text.size()); }
@@ -61,7 +62,8 @@ void Take(T value, Census& census) {
 #define JOBSPECI_TEST_TAKE_Required(name, Stem) Take(record.get##Stem(), census);
 #define JOBSPECI_TEST_DEFINE_TAKE(Record, FIELDS) \
   void Take(const Record& record, Census& census) { FIELDS(JOBSPECI_TEST_TAKE_FIELD) }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_TAKE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_TAKE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DEFINE_TAKE
 
 template <class T>

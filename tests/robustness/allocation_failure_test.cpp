@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include "records/record_impl.h"
 #include "support/allocation_counter.h"
 #include "support/sample_records.h"
 
@@ -66,7 +65,8 @@ void Lengthen(pagemarks::PageNumberSettings& value) {
   value.setPrefix(std::move(prefix));
 }
 #define JOBSPECI_TEST_DECLARE_LENGTHEN(Record, FIELDS) void Lengthen(Record& record);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DECLARE_LENGTHEN)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DECLARE_LENGTHEN(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DECLARE_LENGTHEN
 template <class T>
 void Lengthen(std::vector<T>& sequence) {
@@ -81,7 +81,8 @@ void Lengthen(std::vector<T>& sequence) {
   }
 #define JOBSPECI_TEST_DEFINE_LENGTHEN(Record, FIELDS) \
   void Lengthen(Record& record) { FIELDS(JOBSPECI_TEST_LENGTHEN_FIELD) }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_LENGTHEN)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_LENGTHEN(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DEFINE_LENGTHEN
 #undef JOBSPECI_TEST_LENGTHEN_FIELD
 
@@ -139,7 +140,8 @@ struct ConstructorArguments;
       return Record(JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_TEST_MOVE_ARGUMENT))); \
     }                                                                          \
   };
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_ARGUMENTS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_ARGUMENTS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_DEFINE_ARGUMENTS
 #undef JOBSPECI_TEST_MOVE_ARGUMENT
 #undef JOBSPECI_TEST_TAKE_ARGUMENT
@@ -201,7 +203,8 @@ std::vector<Operation> AllOperations() {
   operations.push_back(CopyConstruction<Record>(#Record)); \
   operations.push_back(CopyAssignment<Record>(#Record));   \
   operations.push_back(AllFieldsConstruction<Record>(#Record));
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_RECORD_OPERATIONS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_RECORD_OPERATIONS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_TEST_RECORD_OPERATIONS
   operations.push_back(DecodeTicket());
   operations.push_back(EncodeTicket());

@@ -125,19 +125,18 @@ struct Codec {
   using Value = V;
 };
 
-#define JOBSPECI_TEST_CODEC(Marshaller, Value) , Codec<Marshaller, Value>
-using Codecs =
-    ::testing::Types<JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_TEST_CODEC))>;
-#undef JOBSPECI_TEST_CODEC
+template <class List>
+struct CodecsOf;
+template <class... Values>
+struct CodecsOf<internal::TypeList<Values...>> {
+  using type = ::testing::Types<Codec<typename MarshallerOf<Values>::type, Values>...>;
+};
+using Codecs = CodecsOf<internal::RecordsAndSequences>::type;
 
 struct CodecNames {
   template <class T>
   static std::string GetName(int) {
-#define JOBSPECI_TEST_CODEC_NAME(M, V) \
-  if (std::is_same_v<typename T::Marshaller, M>) return #M;
-    JOBSPECI_FOR_EACH_MARSHALLER(JOBSPECI_TEST_CODEC_NAME)
-#undef JOBSPECI_TEST_CODEC_NAME
-    return "unknown";
+    return std::string(internal::TypeName<typename T::Value>()) + "Marshaller";
   }
 };
 

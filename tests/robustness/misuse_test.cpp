@@ -174,7 +174,8 @@ void CheckEveryAccessor();
     using R = Record;                                      \
     FIELDS(MISUSE_CHECK_ACCESSORS)                         \
   }
-JOBSPECI_FOR_EACH_RECORD(MISUSE_DEFINE_CHECK_EVERY_ACCESSOR)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) MISUSE_DEFINE_CHECK_EVERY_ACCESSOR(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef MISUSE_DEFINE_CHECK_EVERY_ACCESSOR
 #undef MISUSE_CHECK_ACCESSORS_Required
 #undef MISUSE_CHECK_ACCESSORS_Secret
@@ -411,9 +412,12 @@ template <class Value>
 class EmptyStream : public testing::Test {};
 using MarshalledValues = testing::Types<
 #define MISUSE_VALUE_TYPE(Marshaller, Value) Value,
-    JOBSPECI_FOR_EACH_MARSHALLER(MISUSE_VALUE_TYPE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) MISUSE_VALUE_TYPE(Record##Marshaller, Record)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) \
+  MISUSE_VALUE_TYPE(List##Marshaller, std::vector<Element>)
+#include "jobspeci/internal/record_list.def"
 #undef MISUSE_VALUE_TYPE
-        ColorMode>;
+    ColorMode>;
 TYPED_TEST_SUITE(EmptyStream, MarshalledValues, RecordTypeNames);
 
 template <class Value>

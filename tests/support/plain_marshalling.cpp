@@ -30,7 +30,8 @@ namespace jobspeci_test::plain {
   void EncodeRecord<Record>(const std::shared_ptr<ByteStream>& stream, const Record& record) { \
     FIELDS(JOBSPECI_PLAIN_ENCODE)                                                              \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_PLAIN_RECORD)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_PLAIN_RECORD(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_PLAIN_RECORD
 #undef JOBSPECI_PLAIN_ENCODE_Required
 #undef JOBSPECI_PLAIN_ENCODE_Secret

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "colorprefs/colorprefs.h"
+#include "jobspeci/internal/value_types.h"
 #include "jobspeci/jobspeci.h"
 #include "pagemarks/pagemarks.h"
-#include "support/record_traits.h"
 
 namespace jobspeci_test::plain {
 
@@ -42,7 +42,8 @@ void EncodeRecord(const std::shared_ptr<ByteStream>& stream, const Record& recor
   int SizeOfRecord<Record>(const Record& record);     \
   template <>                                         \
   void EncodeRecord<Record>(const std::shared_ptr<ByteStream>& stream, const Record& record);
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_PLAIN_DECLARE_RECORD)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_PLAIN_DECLARE_RECORD(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_PLAIN_DECLARE_RECORD
 
 template <class T>
@@ -59,7 +60,7 @@ int SizeOf(const T& value) {
     return colorprefs::EnumerationMarshaller<T>::SizeOf(value);
   } else if constexpr (std::is_enum_v<T>) {
     return EnumerationMarshaller<T>::SizeOf(value);
-  } else if constexpr (kIsSequence<T>) {
+  } else if constexpr (internal::kIsSequence<T>) {
     int size = 4;
     for (const auto& element : value) size += SizeOf(element);
     return size;
@@ -82,7 +83,7 @@ void Encode(const std::shared_ptr<ByteStream>& stream, const T& value) {
     colorprefs::EnumerationMarshaller<T>::Encode(stream, value, nullptr);
   } else if constexpr (std::is_enum_v<T>) {
     EnumerationMarshaller<T>::Encode(stream, value, nullptr);
-  } else if constexpr (kIsSequence<T>) {
+  } else if constexpr (internal::kIsSequence<T>) {
     // The count: four bytes, least significant first.
     const auto count = static_cast<std::uint32_t>(value.size());
     const std::uint8_t bytes[4] = {

@@ -81,7 +81,8 @@ class RealisticGenerator {
         std::is_same_v<R, PageRangeSettings> ? kRealisticRangeFillPercent : fill_percent; \
     FIELDS(JOBSPECI_REALISTIC_FIELD)                                                      \
   }
-  JOBSPECI_FOR_EACH_RECORD(JOBSPECI_REALISTIC_FILL)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_REALISTIC_FILL(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_REALISTIC_FILL
 #undef JOBSPECI_REALISTIC_FIELD
 

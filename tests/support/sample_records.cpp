@@ -86,6 +86,7 @@ T RandomFieldValue(std::mt19937& random) {
     FIELDS(JOBSPECI_TEST_SET_RANDOM)                   \
     return record;                                     \
   }
-JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_DEFINE_BUILDERS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_TEST_DEFINE_BUILDERS(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 
 }  // namespace jobspeci_test

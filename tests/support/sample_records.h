@@ -10,14 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "jobspeci/internal/value_types.h"
 #include "jobspeci/jobspeci.h"
-#include "support/record_traits.h"
 
 namespace jobspeci_test {
 
 using namespace zarn::iface::jobspeci;
 namespace colorprefs = zarn::iface::colorprefs;
 namespace pagemarks = zarn::iface::pagemarks;
+
+using internal::kIsRecord;
+using internal::kIsSequence;
 
 // A record of type Record with every field assigned, nested records and sequence elements
 // included (each sequence holds two elements). Different seeds give different values.
@@ -57,30 +60,20 @@ Value RandomValue(std::mt19937& random) {
 }
 
 // The six records, for typed tests.
-#define JOBSPECI_TEST_RECORD_TYPE(Record, FIELDS) , Record
-using AllRecords =
-    ::testing::Types<JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_RECORD_TYPE))>;
-#undef JOBSPECI_TEST_RECORD_TYPE
+using AllRecords = internal::Apply<::testing::Types, internal::Records>;
 
 // The six records and the two sequences, for typed tests of what serves them all.
-#define JOBSPECI_TEST_RECORD_TYPE(Record, FIELDS) , Record
-#define JOBSPECI_TEST_SEQUENCE_TYPE(List, Element) , std::vector<Element>
-using AllRecordsAndSequences = ::testing::Types<JOBSPECI_DROP_FIRST(JOBSPECI_FOR_EACH_RECORD(
-    JOBSPECI_TEST_RECORD_TYPE) JOBSPECI_FOR_EACH_SEQUENCE(JOBSPECI_TEST_SEQUENCE_TYPE))>;
-#undef JOBSPECI_TEST_SEQUENCE_TYPE
-#undef JOBSPECI_TEST_RECORD_TYPE
+using AllRecordsAndSequences = internal::Apply<::testing::Types, internal::RecordsAndSequences>;
 
 // The names typed tests show for the records and the two sequences.
 struct RecordTypeNames {
   template <class T>
   static std::string GetName(int) {
-#define JOBSPECI_TEST_RECORD_NAME(Record, FIELDS) \
-  if constexpr (std::is_same_v<T, Record>) return #Record;
-    JOBSPECI_FOR_EACH_RECORD(JOBSPECI_TEST_RECORD_NAME)
-#undef JOBSPECI_TEST_RECORD_NAME
-    if constexpr (std::is_same_v<T, std::vector<PageRangeSettings>>) return "PageRanges";
-    if constexpr (std::is_same_v<T, std::vector<TrayConfiguration>>) return "TrayConfigurations";
-    return "Other";
+    if constexpr (kIsRecord<T> || kIsSequence<T>) {
+      return std::string(internal::TypeName<T>());
+    } else {
+      return "Other";
+    }
   }
 };
 

@@ -97,8 +97,10 @@ std::string ValueText(const T& value) {
     FIELDS(TEXT_TEST_FIELD)                                 \
     return text;                                            \
   }
-JOBSPECI_FOR_EACH_RECORD(TEXT_TEST_DECLARE_REFERENCE)
-JOBSPECI_FOR_EACH_RECORD(TEXT_TEST_DEFINE_REFERENCE)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) TEXT_TEST_DECLARE_REFERENCE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) TEXT_TEST_DEFINE_REFERENCE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef TEXT_TEST_DEFINE_REFERENCE
 #undef TEXT_TEST_DECLARE_REFERENCE
 
@@ -188,7 +190,8 @@ std::vector<FieldCase<Record>> UnnamedCases();
     FIELDS(TEXT_TEST_UNNAMED)                             \
     return cases;                                         \
   }
-JOBSPECI_FOR_EACH_RECORD(TEXT_TEST_DEFINE_CASES)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) TEXT_TEST_DEFINE_CASES(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef TEXT_TEST_DEFINE_CASES
 
 // Whether `text` holds "; <field>=<value>" followed by the next field or by the end.

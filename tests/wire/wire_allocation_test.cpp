@@ -40,8 +40,10 @@ void VisitAll(const T& value, Visitor& visit);
   void VisitFields(const Record& record, Visitor& visit) { \
     FIELDS(ALLOCATION_TEST_VISIT)                          \
   }
-JOBSPECI_FOR_EACH_RECORD(ALLOCATION_TEST_DECLARE_VISIT)
-JOBSPECI_FOR_EACH_RECORD(ALLOCATION_TEST_DEFINE_VISIT)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) ALLOCATION_TEST_DECLARE_VISIT(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) ALLOCATION_TEST_DEFINE_VISIT(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 
 template <class T, class Visitor>
 void VisitAll(const T& value, Visitor& visit) {

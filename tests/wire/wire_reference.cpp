@@ -72,6 +72,7 @@ void AddFieldCases(std::vector<FieldCase<Record>>& cases, const char* field, boo
     FIELDS(WIRE_TEST_FIELD_CASES)                       \
     return cases;                                       \
   }
-JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DEFINE_FIELD_CASES)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) WIRE_TEST_DEFINE_FIELD_CASES(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 
 }  // namespace wire_test

@@ -105,7 +105,8 @@ std::vector<FieldCase<Record>> FieldCases();
 #define WIRE_TEST_DECLARE_FIELD_CASES(Record, FIELDS) \
   template <>                                         \
   std::vector<FieldCase<Record>> FieldCases<Record>();
-JOBSPECI_FOR_EACH_RECORD(WIRE_TEST_DECLARE_FIELD_CASES)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) WIRE_TEST_DECLARE_FIELD_CASES(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
 #undef WIRE_TEST_DECLARE_FIELD_CASES
 
 // The records for typed tests and their names.

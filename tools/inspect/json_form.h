@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dump_reader.h"
+#include "dump_types.h"
 #include "jobspeci/json.h"
 
 namespace zarn::iface::jobspeci::inspect {
@@ -24,9 +24,6 @@ DumpValue ValueOfJson(std::string_view type, std::string_view json);
 // Whether `text` looks like JSON rather than a wire dump or hex text: its first byte other than
 // white space opens an object or an array.
 bool LooksLikeJson(std::string_view text);
-
-// The wire bytes of `value`, as its marshaller writes them.
-std::vector<std::uint8_t> EncodedBytes(const DumpValue& value);
 
 }  // namespace zarn::iface::jobspeci::inspect
 

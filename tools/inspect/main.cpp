@@ -14,7 +14,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "dump_reader.h"
+#include "annotate.h"
+#include "dump_types.h"
 #include "example_ticket.h"
 #include "hex_dump.h"
 #include "hex_text.h"
@@ -86,9 +87,7 @@ void AddDumpOptions(CLI::App& command, DumpOptions& options) {
 }
 
 void CheckType(const DumpOptions& options) {
-  for (const std::string_view name : inspect::DumpTypeNames()) {
-    if (name == options.type) return;
-  }
+  if (inspect::IsDumpType(options.type)) return;
   throw Trouble("unknown type '" + options.type + "'; the types are " + TypeList());
 }
 
@@ -109,26 +108,29 @@ std::vector<std::uint8_t> ReadDumpBytes(const std::string& file, const DumpOptio
   return FromHex(file, bytes);
 }
 
-std::string LeftOverMessage(const std::string& file, const inspect::DumpReading& reading,
-                            std::size_t size, const std::string& type) {
-  const std::size_t left = size - reading.consumed;
+std::string LeftOverMessage(const std::string& file, std::size_t consumed, std::size_t size,
+                            const std::string& type) {
+  const std::size_t left = size - consumed;
   return Source(file) + ": " + std::to_string(left) + (left == 1 ? " byte" : " bytes") +
-         " left over after the " + type + ", from offset " + std::to_string(reading.consumed) +
+         " left over after the " + type + ", from offset " + std::to_string(consumed) +
          " (--allow-trailing accepts them)";
 }
 
 // The dump's value, once it decoded whole and, unless allowed, took every byte.
-inspect::DumpReading ReadDumpOf(const std::string& file, const std::vector<std::uint8_t>& bytes,
-                                const DumpOptions& options) {
-  inspect::DumpReading reading = *inspect::ReadDump(options.type, bytes.data(), bytes.size());
-  if (reading.error) throw Trouble(Source(file) + ": " + reading.error->Message());
-  if (reading.consumed != bytes.size() && !options.allow_trailing) {
-    throw Trouble(LeftOverMessage(file, reading, bytes.size(), options.type));
+inspect::DumpValue ReadDumpOf(const std::string& file, const std::vector<std::uint8_t>& bytes,
+                              const DumpOptions& options) {
+  try {
+    inspect::DecodedDump dump = inspect::DecodeDump(options.type, bytes.data(), bytes.size());
+    if (dump.size != bytes.size() && !options.allow_trailing) {
+      throw Trouble(LeftOverMessage(file, dump.size, bytes.size(), options.type));
+    }
+    return std::move(dump.value);
+  } catch (const zarn::iface::jobspeci::DecodeError& error) {
+    throw Trouble(Source(file) + ": " + error.what());
   }
-  return reading;
 }
 
-inspect::DumpReading ReadDumpFile(const std::string& file, const DumpOptions& options) {
+inspect::DumpValue ReadDumpFile(const std::string& file, const DumpOptions& options) {
   return ReadDumpOf(file, ReadDumpBytes(file, options), options);
 }
 
@@ -159,23 +161,10 @@ inspect::DumpValue ReadValueFile(const std::string& file, const DumpOptions& opt
       if (!not_json) throw Trouble(Source(file) + ": " + error.what());
     }
   }
-  return ReadDumpOf(file, options.hex ? FromHex(file, content) : content, options).value;
+  return ReadDumpOf(file, options.hex ? FromHex(file, content) : content, options);
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// One line of the annotated view: offset, length, the path indented by depth, and the value.
-// A length marked with + belongs to what the dump ended inside.
-std::string AnnotationLine(std::size_t offset, std::size_t length, bool cut_short, int depth,
-                           const std::string& path, const std::string& value) {
-  char columns[48];
-  std::snprintf(columns, sizeof columns, "%8zu %8zu%c ", offset, length, cut_short ? '+' : ' ');
-  std::string line = columns;
-  line.append(2 * static_cast<std::size_t>(depth), ' ');
-  line += path;
-  if (!value.empty()) line += " = " + value;
-  return line + '\n';
-}
 
 // How decode prints the value.
 struct DecodeOutput {
@@ -188,36 +177,34 @@ struct DecodeOutput {
 int Decode(const std::string& file, const DumpOptions& options, const DecodeOutput& output) {
   CheckType(options);
   if (!output.annotate) {
-    const inspect::DumpReading reading = ReadDumpFile(file, options);
+    const inspect::DumpValue value = ReadDumpFile(file, options);
     if (output.json) {
-      Print(inspect::JsonOf(reading.value, output.reveal_pincode, false) + '\n');
+      Print(inspect::JsonOf(value, output.reveal_pincode, false) + '\n');
     } else if (output.compact) {
-      Print(inspect::CompactTextOf(reading.value) + '\n');
+      Print(inspect::CompactTextOf(value) + '\n');
     } else {
-      Print(inspect::TextOf(reading.value) + '\n');
+      Print(inspect::TextOf(value) + '\n');
     }
     return kSuccess;
   }
 
-  // The annotated view shows what was read even when the bytes end too soon or go on too long.
+  // The annotated view shows what was read even when the bytes end too soon or go on too long,
+  // a line at a time as the decoder reads them.
   const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
-  const inspect::DumpReading reading = *inspect::ReadDump(options.type, bytes.data(), bytes.size());
-  std::string text;
-  for (const inspect::DumpEntry& entry : reading.entries) {
-    const bool top = entry.depth == 0;
-    text += AnnotationLine(entry.offset, entry.length, !entry.complete, entry.depth, entry.path,
-                           top && entry.value == entry.path ? "" : entry.value);
-  }
-  const std::size_t left = bytes.size() - reading.consumed;
-  if (!reading.error && left != 0) {
-    text += AnnotationLine(
-        reading.consumed, left, false, 0, "(left over)",
-        std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type);
-  }
-  Print(text);
-  if (reading.error) throw Trouble(Source(file) + ": " + reading.error->Message());
-  if (left != 0 && !options.allow_trailing) {
-    throw Trouble(LeftOverMessage(file, reading, bytes.size(), options.type));
+  const inspect::Annotation annotation = inspect::Annotate(
+      options.type, bytes.data(), bytes.size(), [](const inspect::AnnotationLine& line) {
+        Print(inspect::FormatAnnotationLine(line) + '\n');
+      });
+  if (annotation.error) throw Trouble(Source(file) + ": " + annotation.error->what());
+  const std::size_t left = bytes.size() - annotation.size;
+  if (left != 0) {
+    const std::string value =
+        std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type;
+    Print(inspect::FormatAnnotationLine({annotation.size, left, false, 0, "(left over)", value}) +
+          '\n');
+    if (!options.allow_trailing) {
+      throw Trouble(LeftOverMessage(file, annotation.size, bytes.size(), options.type));
+    }
   }
   return kSuccess;
 }
@@ -237,7 +224,7 @@ int DiffDumps(const std::string& first, const std::string& second, const DumpOpt
 // Wire bytes to standard output, raw or as xxd writes them.
 void PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex) {
   if (hex) {
-    Print(jobspeci_examples::HexDump(bytes));
+    Print(inspect::HexDump(bytes));
   } else {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   }
@@ -251,7 +238,7 @@ int Encode(const std::string& file, const DumpOptions& options) {
 }
 
 int WriteExample(bool hex) {
-  PrintBytes(jobspeci_examples::EncodeExampleTicket(), hex);
+  PrintBytes(inspect::EncodeExampleTicket(), hex);
   return kSuccess;
 }
 

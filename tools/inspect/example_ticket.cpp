@@ -4,12 +4,8 @@
 
 #include "jobspeci/jobspeci.h"
 
-namespace jobspeci_examples {
+namespace zarn::iface::jobspeci::inspect {
 namespace {
-
-using namespace zarn::iface::jobspeci;
-namespace colorprefs = zarn::iface::colorprefs;
-namespace pagemarks = zarn::iface::pagemarks;
 
 MediaSettings Paper(const char* name, int weight, Format format) {
   MediaSettings media;
@@ -78,4 +74,4 @@ std::vector<std::uint8_t> EncodeExampleTicket() {
   return stream->Bytes();
 }
 
-}  // namespace jobspeci_examples
+}  // namespace zarn::iface::jobspeci::inspect

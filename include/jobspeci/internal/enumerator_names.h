@@ -1,19 +1,27 @@
-// The names of the enumerators, taken at compile time from the rows of enumerations.def.
+// The tier for the tables, part 5: the names of enumeration values, looked up by value (or by
+// name), answering "no name" without formatting any text.
 //
-// A row's enumerators arrive as the one string the preprocessor makes of them
+// This library's names are taken at compile time from the rows of enumerations.def. A row's
+// enumerators arrive as the one string the preprocessor makes of them
 // ("COLORMODE_COLOR, COLORMODE_MONOCHROME"); SplitNames cuts it at the commas, so the position of
 // a name is its enumerator's value, exactly as in the enumeration itself.
-#ifndef JOBSPECI_SRC_ENUMS_ENUMERATION_NAMES_H
-#define JOBSPECI_SRC_ENUMS_ENUMERATION_NAMES_H
+#ifndef JOBSPECI_INTERNAL_ENUMERATOR_NAMES_H
+#define JOBSPECI_INTERNAL_ENUMERATOR_NAMES_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "jobspeci/enumerations.h"
+#include "jobspeci/internal/value_types.h"
 
-namespace zarn::iface::jobspeci::detail {
+namespace zarn::iface::jobspeci::internal {
 
 constexpr std::size_t CountNames(std::string_view list) {
   std::size_t count = 1;
@@ -68,15 +76,14 @@ constexpr bool EveryNameIsPlain(const std::array<std::string_view, Count>& names
   return true;
 }
 
-// For each enumeration: its type name, the names of its enumerators in value order, and the
-// two texts that carry its name.
+// For each of this library's enumerations: the names of its enumerators in value order, and the
+// two texts that carry its type's name.
 template <class Enumeration>
 struct EnumerationNames;
 
 #define JOBSPECI_ENUMERATION(Name, ...)                                                \
   template <>                                                                          \
   struct EnumerationNames<Name> {                                                      \
-    static constexpr std::string_view kType = #Name;                                   \
     static constexpr auto kNames = SplitNames<CountNames(#__VA_ARGS__)>(#__VA_ARGS__); \
     static constexpr const char kUnknown[] = "unknown " #Name;                         \
     static constexpr const char kNotAName[] = "Value is not a " #Name ": %s";          \
@@ -87,24 +94,69 @@ struct EnumerationNames;
                 "every enumerator of " #Name " begins with its type name in upper case");
 #include "jobspeci/enumerations.def"
 
-// The name of the enumerator whose value `value` holds; empty for a value that names none (no
-// name is empty).
+// The names of a colorprefs enumeration's enumerators, in value order. The sibling library names
+// its values only through its stream operator, which writes "unknown " and the type's name for a
+// value without one; its enumerators are numbered from 0 without gaps, so the names are read
+// off once, on first use, up to the first value without one, and never change after.
 template <class Enumeration>
-constexpr std::string_view EnumeratorName(Enumeration value) {
-  constexpr auto& kNames = EnumerationNames<Enumeration>::kNames;
+const std::vector<std::string>& ColorprefsEnumeratorNames() {
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names;
+    for (std::int32_t value = 0; value < 1024; ++value) {
+      std::ostringstream os;
+      os << static_cast<Enumeration>(value);
+      std::string name = std::move(os).str();
+      if (name.rfind("unknown ", 0) == 0) break;
+      names.push_back(std::move(name));
+    }
+    return names;
+  }();
+  return kNames;
+}
+
+// The name of the enumerator whose value `value` holds, of this library's enumerations or of
+// colorprefs'; nothing for a value that names none.
+template <class Enumeration>
+std::optional<std::string_view> EnumeratorName(Enumeration value) {
   const auto index = static_cast<std::int32_t>(value);
-  return index >= 0 && static_cast<std::size_t>(index) < kNames.size()
-             ? kNames[static_cast<std::size_t>(index)]
-             : std::string_view();
+  if constexpr (kIsColorprefs<Enumeration>) {
+    const auto& names = ColorprefsEnumeratorNames<Enumeration>();
+    if (index >= 0 && static_cast<std::size_t>(index) < names.size()) {
+      return std::string_view(names[static_cast<std::size_t>(index)]);
+    }
+  } else {
+    constexpr auto& kNames = EnumerationNames<Enumeration>::kNames;
+    if (index >= 0 && static_cast<std::size_t>(index) < kNames.size()) {
+      return kNames[static_cast<std::size_t>(index)];
+    }
+  }
+  return std::nullopt;
 }
 
-// What the stream operator writes for `value`: its name, or "unknown E" without one.
+// The enumerator named exactly `name` (same bytes, case-sensitive), of this library's
+// enumerations or of colorprefs'; nothing for any other text.
 template <class Enumeration>
-constexpr std::string_view EnumeratorText(Enumeration value) {
-  const std::string_view name = EnumeratorName(value);
-  return name.empty() ? std::string_view(EnumerationNames<Enumeration>::kUnknown) : name;
+std::optional<Enumeration> EnumeratorNamed(std::string_view name) {
+  auto find = [&](const auto& names) -> std::optional<Enumeration> {
+    for (std::size_t value = 0; value < names.size(); ++value) {
+      if (names[value] == name) return static_cast<Enumeration>(value);
+    }
+    return std::nullopt;
+  };
+  if constexpr (kIsColorprefs<Enumeration>) {
+    return find(ColorprefsEnumeratorNames<Enumeration>());
+  } else {
+    return find(EnumerationNames<Enumeration>::kNames);
+  }
 }
 
-}  // namespace zarn::iface::jobspeci::detail
+// What this library's stream operator writes for `value`: its name, or "unknown E" without one.
+template <class Enumeration>
+std::string_view EnumeratorText(Enumeration value) {
+  static_assert(!kIsColorprefs<Enumeration>, "colorprefs writes its own values' text");
+  return EnumeratorName(value).value_or(EnumerationNames<Enumeration>::kUnknown);
+}
 
-#endif  // JOBSPECI_SRC_ENUMS_ENUMERATION_NAMES_H
+}  // namespace zarn::iface::jobspeci::internal
+
+#endif  // JOBSPECI_INTERNAL_ENUMERATOR_NAMES_H

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace jobspeci_examples {
+namespace zarn::iface::jobspeci::inspect {
 
 std::string HexDump(const std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kPerLine = 16;
@@ -33,4 +33,4 @@ std::string HexDump(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-}  // namespace jobspeci_examples
+}  // namespace zarn::iface::jobspeci::inspect

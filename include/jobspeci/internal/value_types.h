@@ -1,0 +1,221 @@
+// The tier for the tables, part 1: the kinds of value a field can hold, and the types that code
+// written once for all records serves, as type lists. Light to compile: it needs the record
+// headers only, not the implementation objects.
+//
+// The tier (the headers of jobspeci/internal/) is what the library's own code, its JSON
+// library, its tools, its tests and its Python module share to walk the field tables. It is
+// internal: installed, because the public headers use record_list.def, but not part of the
+// interface that components build on, and free to change in any release. A component reads and
+// writes records through their accessors, marshallers, text, JSON and Diff.
+//
+//   value_types.h             ValueKind and kValueKind<T>; Records, Sequences, ForEachType,
+//                             TypeName
+//   record_list.def           the records and sequences as rows, for code stamped out per type
+//   implementation_objects.h  the six implementation objects, one member per field
+//   reflection.h              each record's fields in declared order, and the walks over them
+//   moved_from.h              the one way in to a record's implementation object
+//   enumerator_names.h        the name of an enumeration value, or no name, without formatting
+//   field_path.h              how a reader names a field: page_program[2].media.media_weight
+//   value_text.h              the text of one value, as the record text or the inspector shows
+//   decode_observer.h         the library's one decoder, telling an observer what it reads
+#ifndef JOBSPECI_INTERNAL_VALUE_TYPES_H
+#define JOBSPECI_INTERNAL_VALUE_TYPES_H
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "colorprefs/colorprefs.h"
+#include "jobspeci/ticket_settings.h"
+#include "pagemarks/pagemarks.h"
+
+// The arguments after the first: JOBSPECI_DROP_FIRST(, a, b) is a, b. A row macro that writes
+// each item with a leading comma makes a list of a table's rows, which this turns into a list
+// of arguments: Record(JOBSPECI_DROP_FIRST(FIELDS(ARGUMENT_WITH_LEADING_COMMA))).
+#define JOBSPECI_DROP_FIRST(...) JOBSPECI_DROP_FIRST_I(__VA_ARGS__)
+#define JOBSPECI_DROP_FIRST_I(first, ...) __VA_ARGS__
+
+namespace zarn::iface::jobspeci::internal {
+
+// --- Type lists ---------------------------------------------------------------------------------
+
+template <class... Types>
+struct TypeList {
+  static constexpr std::size_t kSize = sizeof...(Types);
+};
+
+template <class List>
+struct WithoutFirst;
+template <class First, class... Rest>
+struct WithoutFirst<TypeList<First, Rest...>> {
+  using type = TypeList<Rest...>;
+};
+
+template <class... Lists>
+struct Concatenation;
+template <class... A, class... B>
+struct Concatenation<TypeList<A...>, TypeList<B...>> {
+  using type = TypeList<A..., B...>;
+};
+
+// The six records, in the order of record_list.def: each after the records it holds.
+using Records = WithoutFirst<TypeList<void
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) , Record
+#include "jobspeci/internal/record_list.def"
+                                      >>::type;
+
+// The two sequences: std::vector<PageRangeSettings> and std::vector<TrayConfiguration>.
+using Sequences = WithoutFirst<TypeList<void
+#define JOBSPECI_SEQUENCE_ROW(List, Element) , std::vector<Element>
+#include "jobspeci/internal/record_list.def"
+                                        >>::type;
+
+// What a dump, a JSON text or a Diff may hold: the records, then the sequences.
+using RecordsAndSequences = Concatenation<Records, Sequences>::type;
+
+// Calls visit(static_cast<T*>(nullptr)) for each type T of List, in order: a tag that carries
+// the type, for a generic lambda ([](auto* tag) { using T = std::remove_pointer_t<decltype(tag)>;
+// ... }).
+template <class... Types, class Visitor>
+constexpr void ForEachType(TypeList<Types...>, Visitor&& visit) {
+  (visit(static_cast<Types*>(nullptr)), ...);
+}
+
+// The std::variant (or any template) of the types of a list: Apply<std::variant,
+// RecordsAndSequences>.
+template <template <class...> class Template, class List>
+struct ApplyTo;
+template <template <class...> class Template, class... Types>
+struct ApplyTo<Template, TypeList<Types...>> {
+  using type = Template<Types...>;
+};
+template <template <class...> class Template, class List>
+using Apply = typename ApplyTo<Template, List>::type;
+
+// Whether T is one of the types of List.
+template <class T, class List>
+inline constexpr bool kIsOneOf = false;
+template <class T, class... Types>
+inline constexpr bool kIsOneOf<T, TypeList<Types...>> = (std::is_same_v<T, Types> || ...);
+
+// --- What a type is -----------------------------------------------------------------------------
+
+// Whether T is one of the six records, or one of the two sequences.
+template <class T>
+inline constexpr bool kIsRecord = kIsOneOf<T, Records>;
+template <class T>
+inline constexpr bool kIsSequence = kIsOneOf<T, Sequences>;
+
+// The name of a record or a sequence, as record_list.def writes it: "MediaSettings",
+// "PageRangesList".
+template <class T>
+constexpr std::string_view TypeName() {
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) \
+  if constexpr (std::is_same_v<T, Record>) return #Record;
+#define JOBSPECI_SEQUENCE_ROW(List, Element) \
+  if constexpr (std::is_same_v<T, std::vector<Element>>) return #List;
+#include "jobspeci/internal/record_list.def"
+  static_assert(kIsRecord<T> || kIsSequence<T>, "TypeName names records and sequences only");
+  return {};
+}
+
+// The marshaller of each colorprefs enumeration, by the names colorprefs' interface gives them;
+// no `type` for any other type.
+template <class T>
+struct ColorprefsMarshaller {};
+#define JOBSPECI_COLORPREFS_MARSHALLER(Name)      \
+  template <>                                     \
+  struct ColorprefsMarshaller<colorprefs::Name> { \
+    using type = colorprefs::Name##Marshaller;    \
+  };
+JOBSPECI_COLORPREFS_MARSHALLER(RenderingIntent)
+JOBSPECI_COLORPREFS_MARSHALLER(BlackpointCompensation)
+JOBSPECI_COLORPREFS_MARSHALLER(OverruleEmbeddedProfileIntent)
+JOBSPECI_COLORPREFS_MARSHALLER(ForceBlackOverprint)
+JOBSPECI_COLORPREFS_MARSHALLER(ImageMoireReduction)
+#undef JOBSPECI_COLORPREFS_MARSHALLER
+
+template <class T, class = void>
+inline constexpr bool kIsColorprefs = false;
+template <class T>
+inline constexpr bool kIsColorprefs<T, std::void_t<typename ColorprefsMarshaller<T>::type>> = true;
+
+// The kinds of value a field holds. Every walk sorts a value by its kind, handles each kind,
+// and ends in a static_assert(kNoKindLeft<...>) that a new kind fails to compile until the walk
+// handles it:
+//
+//   if constexpr (kValueKind<T> == ValueKind::kBool) { ... }
+//   else if constexpr (...) { ... }
+//   else { static_assert(kNoKindLeft<T>, "..."); }
+enum class ValueKind {
+  kBool,                   // bool
+  kInt,                    // int: 32 bits, signed
+  kText,                   // std::string: bytes, no encoding implied
+  kEnumeration,            // one of this library's forty-nine enumerations
+  kColorprefsEnumeration,  // one of the five enumerations of colorprefs, its text and wire its own
+  kPageNumbers,            // pagemarks::PageNumberSettings, its text and wire pagemarks' own
+  kRecord,                 // one of the six records
+  kSequence,               // std::vector of a record
+};
+
+namespace kinds {
+template <class T>
+constexpr ValueKind Of() {
+  if constexpr (std::is_same_v<T, bool>) {
+    return ValueKind::kBool;
+  } else if constexpr (std::is_same_v<T, int>) {
+    return ValueKind::kInt;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return ValueKind::kText;
+  } else if constexpr (kIsColorprefs<T>) {
+    return ValueKind::kColorprefsEnumeration;
+  } else if constexpr (std::is_enum_v<T>) {
+    return ValueKind::kEnumeration;
+  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
+    return ValueKind::kPageNumbers;
+  } else if constexpr (kIsRecord<T>) {
+    return ValueKind::kRecord;
+  } else {
+    static_assert(kIsSequence<T>, "a field type that the tables do not know: give it a ValueKind");
+    return ValueKind::kSequence;
+  }
+}
+}  // namespace kinds
+
+// The kind of a field's value type T (not its storage: an optional field's T).
+template <class T>
+inline constexpr ValueKind kValueKind = kinds::Of<T>();
+
+// False for every T: the static_assert at the end of a walk's switch over the kinds.
+template <class T>
+inline constexpr bool kNoKindLeft = false;
+
+// Whether a field of value type T goes on the wire through a sibling library's marshaller.
+template <class T>
+inline constexpr bool kIsSiblingValue =
+    kValueKind<T> == ValueKind::kColorprefsEnumeration || kValueKind<T> == ValueKind::kPageNumbers;
+
+// Whether a field's storage is an optional value (an optional or secret field) or a plain one
+// (a required field).
+template <class Storage>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+// The value type of a field's storage: T for std::optional<T> and for T.
+template <class Storage>
+struct ValueOfStorage {
+  using type = Storage;
+};
+template <class T>
+struct ValueOfStorage<std::optional<T>> {
+  using type = T;
+};
+template <class Storage>
+using ValueOf = typename ValueOfStorage<Storage>::type;
+
+}  // namespace zarn::iface::jobspeci::internal
+
+#endif  // JOBSPECI_INTERNAL_VALUE_TYPES_H

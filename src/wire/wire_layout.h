@@ -1,0 +1,81 @@
+// What each kind of value takes on the wire, for the encoder and the decoder: bool, int and this
+// library's enumerations have a fixed width and are written in place; texts and sequences have
+// a four-byte length or count before their bytes; the sibling libraries' values take what their
+// marshallers write; a record takes its fields.
+#ifndef JOBSPECI_SRC_WIRE_WIRE_LAYOUT_H
+#define JOBSPECI_SRC_WIRE_WIRE_LAYOUT_H
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "jobspeci/internal/reflection.h"
+
+namespace zarn::iface::jobspeci::detail {
+
+// Values of one byte (bool) or four (int, this library's enumerations), in place; 0 for the
+// others.
+template <class T>
+constexpr std::size_t FixedWidth() {
+  using internal::ValueKind;
+  constexpr ValueKind kKind = internal::kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    return 1;
+  } else if constexpr (kKind == ValueKind::kInt || kKind == ValueKind::kEnumeration) {
+    return 4;
+  } else if constexpr (kKind == ValueKind::kText || kKind == ValueKind::kSequence ||
+                       kKind == ValueKind::kColorprefsEnumeration ||
+                       kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
+    return 0;
+  } else {
+    static_assert(internal::kNoKindLeft<T>, "a value kind that the wire does not know");
+  }
+}
+template <class T>
+inline constexpr std::size_t kFixedWidth = FixedWidth<T>();
+
+// The type of a member of an implementation object, as Members lists it.
+template <class Impl, class Member>
+using MemberStorage = std::remove_cv_t<
+    std::remove_reference_t<decltype(std::declval<const Impl&>().*Member::member)>>;
+
+// The sum of Part<Storage>() over the fields of Impl's record.
+template <class Impl, template <class> class Part, class... Members>
+constexpr std::size_t SumOverFields(internal::MemberList<Members...>) {
+  return (std::size_t{0} + ... + Part<MemberStorage<Impl, Members>>::value);
+}
+
+// The fewest bytes a value of type T takes on the wire (a sibling library's value counts as
+// none): the decoder reserves room for no more sequence elements than the bytes left can hold,
+// whatever count a sequence announces.
+template <class T>
+constexpr std::size_t MinimumSize();
+
+template <class Storage>
+struct MinimumFieldSize
+    : std::integral_constant<std::size_t, internal::kIsOptional<Storage>
+                                              ? 1
+                                              : MinimumSize<internal::ValueOf<Storage>>()> {};
+
+template <class T>
+constexpr std::size_t MinimumSize() {
+  using internal::ValueKind;
+  constexpr ValueKind kKind = internal::kValueKind<T>;
+  if constexpr (kFixedWidth<T> != 0) {
+    return kFixedWidth<T>;
+  } else if constexpr (kKind == ValueKind::kText || kKind == ValueKind::kSequence) {
+    return 4;
+  } else if constexpr (kKind == ValueKind::kColorprefsEnumeration ||
+                       kKind == ValueKind::kPageNumbers) {
+    return 0;
+  } else if constexpr (kKind == ValueKind::kRecord) {
+    using Impl = internal::ImplType<T>;
+    return SumOverFields<Impl, MinimumFieldSize>(typename internal::FieldTable<Impl>::Members{});
+  } else {
+    static_assert(internal::kNoKindLeft<T>, "a value kind that the wire does not know");
+  }
+}
+
+}  // namespace zarn::iface::jobspeci::detail
+
+#endif  // JOBSPECI_SRC_WIRE_WIRE_LAYOUT_H

@@ -1,0 +1,217 @@
+// The annotated view in two walks of the library's decoder over the same bytes. A record's or a
+// sequence's line comes before its fields but shows its length, which is known only once its
+// fields are read: the first walk notes the end of every record and sequence, in the order they
+// begin, and the second writes every line as it goes, taking those ends in the same order.
+#include "annotate.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "dump_types.h"
+#include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/wire_basics.h"
+
+namespace zarn::iface::jobspeci::inspect {
+namespace {
+
+using internal::DecodedPart;
+using internal::DecodeItem;
+using internal::DecodePart;
+using internal::DecodeStop;
+
+constexpr std::size_t kUnended = std::numeric_limits<std::size_t>::max();
+
+// The first walk: where each record and sequence ends; kUnended for those the bytes ended in.
+class ContainerEnds : public internal::DecodeObserver {
+ public:
+  void Enter(const DecodeItem&) override { open_.push_back(kNoSlot); }
+  void Record(std::string_view) override { Mark(); }
+  void Part(const DecodedPart& part) override {
+    if (part.part == DecodePart::kCount) Mark();
+  }
+  void Leave(std::size_t end) override {
+    if (open_.back() != kNoSlot) ends_[open_.back()] = end;
+    open_.pop_back();
+  }
+
+  std::vector<std::size_t> Take() { return std::move(ends_); }
+
+ private:
+  static constexpr std::size_t kNoSlot = kUnended;
+
+  void Mark() {
+    if (open_.back() == kNoSlot) {
+      open_.back() = ends_.size();
+      ends_.push_back(kUnended);
+    }
+  }
+
+  std::vector<std::size_t> open_;  // for each value the walk is inside of, its slot in ends_
+  std::vector<std::size_t> ends_;
+};
+
+std::string HexByte(std::int64_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(byte & 0xFF));
+  return text;
+}
+
+std::string CountText(std::int64_t count) {
+  if (count < 0) return "empty (count " + std::to_string(count) + ")";
+  return std::to_string(count) + (count == 1 ? " element" : " elements");
+}
+
+// The second walk: the lines.
+class Printer : public internal::DecodeObserver {
+ public:
+  Printer(const std::uint8_t* data, std::size_t size, std::vector<std::size_t> ends,
+          const std::function<void(const AnnotationLine&)>& line)
+      : data_(data), size_(size), ends_(std::move(ends)), line_(line) {}
+
+  void Enter(const DecodeItem& item) override {
+    open_.push_back({item.offset, std::string(item.path), item.depth, {}, {}, false});
+  }
+
+  void Record(std::string_view type_name) override {
+    Open& open = open_.back();
+    // The top record's line shows its name as its path only.
+    open.value = open.depth == 0 ? std::string() : std::string(type_name);
+    PrintContainer(open);
+  }
+
+  void Part(const DecodedPart& part) override {
+    Open& open = open_.back();
+    switch (part.part) {
+      case DecodePart::kPresenceByte:
+        if (part.number == 0x00) {
+          open.value = "'none'";
+        } else if (part.number != 0x01) {
+          open.note = " (presence byte " + HexByte(part.number) + ")";
+        }
+        break;
+      case DecodePart::kCount:
+        open.value = CountText(part.number);
+        PrintContainer(open);
+        break;
+      case DecodePart::kLength:
+        break;
+      case DecodePart::kValue:
+        open.value = std::string(part.text);
+        // Any byte but 0x00 reads as true; one other than 0x01 is shown.
+        if (part.length == 1 && part.offset < size_ && data_[part.offset] > 0x01) {
+          open.value += " (byte " + HexByte(data_[part.offset]) + ")";
+        }
+        break;
+      case DecodePart::kText:
+      case DecodePart::kColorprefsValue:
+      case DecodePart::kPagemarksValue:
+        open.value = std::string(part.text);
+        break;
+    }
+  }
+
+  void Leave(std::size_t end) override {
+    Open& open = open_.back();
+    if (!open.printed) Print(open, end - open.offset, false);
+    open_.pop_back();
+  }
+
+  void Stopped(const DecodeStop& stop) override {
+    // What the walk was inside of runs to the end of the bytes; the records and sequences among
+    // them have had their lines.
+    for (Open& open : open_) {
+      if (open.printed) continue;
+      if (open.value.empty()) open.value = "(cut short)";
+      Print(open, size_ - open.offset, true);
+    }
+    error_.emplace(internal::TruncationError(stop));
+  }
+
+  std::optional<DecodeError>& error() { return error_; }
+
+ private:
+  struct Open {
+    std::size_t offset;
+    std::string path;
+    int depth;
+    std::string value;
+    std::string note;  // about its presence byte
+    bool printed = false;
+  };
+
+  void PrintContainer(Open& open) {
+    const std::size_t end = next_end_ < ends_.size() ? ends_[next_end_] : kUnended;
+    ++next_end_;
+    if (end == kUnended) {
+      Print(open, size_ - open.offset, true);
+    } else {
+      Print(open, end - open.offset, false);
+    }
+  }
+
+  void Print(Open& open, std::size_t length, bool cut_short) {
+    text_ = open.value + open.note;
+    line_({open.offset, length, cut_short, open.depth, open.path, text_});
+    open.printed = true;
+  }
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::vector<std::size_t> ends_;
+  std::size_t next_end_ = 0;
+  const std::function<void(const AnnotationLine&)>& line_;
+  std::vector<Open> open_;
+  std::string text_;
+  std::optional<DecodeError> error_;
+};
+
+template <class Value>
+std::size_t Walk(const std::uint8_t* data, std::size_t size, internal::DecodeObserver& observer) {
+  auto stream = std::make_shared<ByteStream>(std::vector<std::uint8_t>(data, data + size));
+  internal::DecodeObserved<Value>(stream, observer);
+  return size - stream->Remaining();
+}
+
+}  // namespace
+
+Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t size,
+                    const std::function<void(const AnnotationLine&)>& line) {
+  Annotation annotation;
+  WithDumpType(type, [&](auto* tag) {
+    using Value = std::remove_pointer_t<decltype(tag)>;
+    ContainerEnds ends;
+    try {
+      Walk<Value>(data, size, ends);
+    } catch (const proglibs::linkio::StreamError&) {
+      // Where it stopped, the second walk tells again.
+    }
+    Printer printer(data, size, ends.Take(), line);
+    try {
+      annotation.size = Walk<Value>(data, size, printer);
+    } catch (const proglibs::linkio::StreamError&) {
+      if (!printer.error()) throw;
+      annotation.error = std::move(printer.error());
+      annotation.size = annotation.error->offset();
+    }
+  });
+  return annotation;
+}
+
+std::string FormatAnnotationLine(const AnnotationLine& line) {
+  char columns[48];
+  std::snprintf(columns, sizeof columns, "%8zu %8zu%c ", line.offset, line.length,
+                line.cut_short ? '+' : ' ');
+  std::string text = columns;
+  text.append(2 * static_cast<std::size_t>(line.depth), ' ');
+  text += line.path;
+  if (!line.value.empty()) {
+    text += " = ";
+    text += line.value;
+  }
+  return text;
+}
+
+}  // namespace zarn::iface::jobspeci::inspect

@@ -1,0 +1,64 @@
+// The types a dump may hold, by name, and what the inspector does with a value of any of them:
+// the library's functions, chosen by the type's name at run time.
+//
+//   DecodedDump dump = DecodeDump("TicketSettings", bytes.data(), bytes.size());  // DecodeError
+//   std::cout << TextOf(dump.value) << '\n';
+#ifndef JOBSPECI_TOOLS_INSPECT_DUMP_TYPES_H
+#define JOBSPECI_TOOLS_INSPECT_DUMP_TYPES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "jobspeci/bytes.h"
+#include "jobspeci/diff.h"
+#include "jobspeci/internal/value_types.h"
+
+namespace zarn::iface::jobspeci::inspect {
+
+// A value of any of the types a dump can hold: the six records and the two sequences.
+using DumpValue = internal::Apply<std::variant, internal::RecordsAndSequences>;
+
+// The names a dump's type goes by: the records' and the sequences' (TicketSettings, ...,
+// PageRangesList, TraysConfigurationList), in the order of the record list.
+const std::vector<std::string_view>& DumpTypeNames();
+
+// Whether `type` is one of DumpTypeNames.
+bool IsDumpType(std::string_view type);
+
+// A value decoded from the front of a dump, and the bytes it took.
+struct DecodedDump {
+  DumpValue value;
+  std::size_t size = 0;
+};
+
+// The value of type `type` (one of DumpTypeNames) at the front of the bytes, by the library's
+// DecodeBytesPrefix; throws DecodeError where they end too soon.
+DecodedDump DecodeDump(std::string_view type, const std::uint8_t* data, std::size_t size);
+
+// Calls visit(static_cast<T*>(nullptr)) with the type named `type` (one of DumpTypeNames).
+template <class Visitor>
+void WithDumpType(std::string_view type, Visitor&& visit) {
+  internal::ForEachType(internal::RecordsAndSequences{}, [&](auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    if (internal::TypeName<T>() == type) visit(tag);
+  });
+}
+
+// The one-line text of a value (toString, or the stream operator of a sequence), and its
+// compact text (ToCompactString).
+std::string TextOf(const DumpValue& value);
+std::string CompactTextOf(const DumpValue& value);
+
+// The fields in which two values of the same type differ (Diff); both must hold the same type.
+std::vector<FieldDifference> DiffOf(const DumpValue& a, const DumpValue& b);
+
+// The wire bytes of `value`, as its marshaller writes them (EncodeBytes).
+std::vector<std::uint8_t> EncodedBytes(const DumpValue& value);
+
+}  // namespace zarn::iface::jobspeci::inspect
+
+#endif  // JOBSPECI_TOOLS_INSPECT_DUMP_TYPES_H
