@@ -10,9 +10,9 @@
 //     with the same error;
 //   - DecodeBytes refuses bytes left over unless allowed, and the diagnostics log receives
 //     nothing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
