@@ -1,7 +1,8 @@
 // The limits of the wire: a size is an int and a text's length four bytes. A record past either
 // must be refused with std::length_error by SizeOf and by Encode before a byte is written, never
 // sized with a wrapped sum or sent with a length cut to 32 bits; a record just inside keeps its
-// exact size and encodes whole.
+// exact size and encodes whole. The same holds for the sibling libraries' values and for the IPC
+// library's own texts.
 //
 // The texts here take 2 to 4 GiB each, about 4 GiB at the peak, so the tests skip themselves where
 // less than 6 GiB of memory is available, and take turns with each other (not with the other
@@ -21,6 +22,8 @@
 
 namespace jobspeci_test {
 namespace {
+
+namespace linkio = zarn::proglibs::linkio;
 
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
@@ -115,6 +118,37 @@ TEST_F(SizeLimits, TextPastTheFourByteLengthIsRefusedNotCut) {
   ticket.setTrayToMediaMapping(std::move(mapping));
   EXPECT_THROW(TicketSettingsMarshaller::SizeOf(ticket), std::length_error);
   ExpectEncodeRefused(ticket);
+}
+
+TEST_F(SizeLimits, SiblingValuePastWhatTheWireCarriesIsRefusedBeforeAnythingIsWritten) {
+  // A PageNumberSettings prefix of 2 GiB, whose size summed in an int would be negative, and one
+  // of 4 GiB and 5 bytes, whose size cut to 32 bits would be small and positive: the receiver
+  // would read a 5-byte prefix and take the rest for fields.
+  for (const std::uint64_t length : {2 * kGiB, 4 * kGiB + 5}) {
+    SCOPED_TRACE(std::to_string(length) + " bytes");
+    pagemarks::PageNumberSettings numbers;
+    numbers.setPrefix(std::string(static_cast<std::size_t>(length), 'p'));
+    EXPECT_THROW(pagemarks::PageNumberSettingsMarshaller::SizeOf(numbers), std::length_error);
+    auto alone = std::make_shared<ByteStream>();
+    EXPECT_THROW(pagemarks::PageNumberSettingsMarshaller::Encode(alone, numbers, nullptr, nullptr),
+                 std::length_error);
+    EXPECT_TRUE(alone->Bytes().empty());
+
+    UncategorizedSettings misc;
+    misc.setPageNumbers(std::move(numbers));
+    TicketSettings ticket;
+    ticket.setMisc(std::move(misc));
+    EXPECT_THROW(TicketSettingsMarshaller::SizeOf(ticket), std::length_error);
+    ExpectEncodeRefused(ticket);
+  }
+}
+
+TEST_F(SizeLimits, IpcTextPastItsFourByteLengthIsRefusedNotCut) {
+  const std::string text(static_cast<std::size_t>(4 * kGiB + 5), 't');
+  EXPECT_THROW(linkio::StringMarshaller::SizeOf(text), std::length_error);
+  auto stream = std::make_shared<ByteStream>();
+  EXPECT_THROW(linkio::StringMarshaller::Encode(stream, text, nullptr), std::length_error);
+  EXPECT_TRUE(stream->Bytes().empty());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "linkio/linkio.h"
 
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace zarn::proglibs::linkio {
@@ -79,15 +82,26 @@ int IntMarshaller::Decode(std::shared_ptr<ByteStream> stream, std::shared_ptr<Co
 
 // The text parameters are by value because that is the component's interface.
 // cppcheck-suppress passedByValue
-int StringMarshaller::SizeOf(std::string value) { return 4 + static_cast<int>(value.size()); }
+int StringMarshaller::SizeOf(std::string value) {
+  if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - 4)) {
+    throw std::length_error("StringMarshaller::SizeOf: a text of " + std::to_string(value.size()) +
+                            " bytes, more than an int can count");
+  }
+  return 4 + static_cast<int>(value.size());
+}
 
 // cppcheck-suppress passedByValue
 void StringMarshaller::Encode(std::shared_ptr<ByteStream> stream, std::string value,
                               std::shared_ptr<ConnectionHandler>) {
+  if (value.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("StringMarshaller::Encode: a text of " + std::to_string(value.size()) +
+                            " bytes, longer than its four-byte length can say");
+  }
+  const auto size = static_cast<std::uint32_t>(value.size());
   std::uint8_t length[4];
-  StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), length);
+  StoreLittleEndian32(size, length);
   stream->Write(length, 4);
-  stream->Write(value.data(), static_cast<std::uint32_t>(value.size()));
+  stream->Write(value.data(), size);
 }
 
 std::string StringMarshaller::Decode(std::shared_ptr<ByteStream> stream,

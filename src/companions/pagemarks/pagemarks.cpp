@@ -1,5 +1,9 @@
 #include "pagemarks/pagemarks.h"
 
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -33,15 +37,23 @@ std::ostream& operator<<(std::ostream& os, const PageNumberSettings& value) {
 
 int PageNumberSettingsMarshaller::SizeOf(const PageNumberSettings& value) {
   // Four bytes of length before the prefix, as linkio writes a text; measured in place because
-  // StringMarshaller::SizeOf takes its text by value.
-  return BoolMarshaller::SizeOf(value.enabled_) + IntMarshaller::SizeOf(value.first_number_) + 4 +
-         static_cast<int>(value.prefix_.size());
+  // StringMarshaller::SizeOf takes its text by value. Added up in 64 bits, so that no sum wraps.
+  const std::uint64_t size =
+      static_cast<std::uint64_t>(BoolMarshaller::SizeOf(value.enabled_)) +
+      static_cast<std::uint64_t>(IntMarshaller::SizeOf(value.first_number_)) + 4 +
+      value.prefix_.size();
+  if (size > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+    throw std::length_error("PageNumberSettingsMarshaller::SizeOf: the encoding takes " +
+                            std::to_string(size) + " bytes, more than an int can count");
+  }
+  return static_cast<int>(size);
 }
 
 void PageNumberSettingsMarshaller::Encode(
     std::shared_ptr<proglibs::linkio::ByteStream> stream, const PageNumberSettings& value,
     std::shared_ptr<proglibs::linkio::ConnectionHandler> handler,
     std::shared_ptr<InterfaceBrokers>) {
+  SizeOf(value);  // refuses what the wire cannot carry, before the first byte
   BoolMarshaller::Encode(stream, value.enabled_, handler);
   IntMarshaller::Encode(stream, value.first_number_, handler);
   StringMarshaller::Encode(stream, value.prefix_, handler);

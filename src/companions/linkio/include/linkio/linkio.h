@@ -74,7 +74,10 @@ struct IntMarshaller {
 };
 
 struct StringMarshaller {
+  // 4 + the text's length; std::length_error for a text whose size an int cannot count.
   static int SizeOf(std::string value);
+  // std::length_error, before anything is written, for a text of 4 GiB or more, whose length
+  // does not fit in its four bytes.
   static void Encode(std::shared_ptr<ByteStream> stream, std::string value,
                      std::shared_ptr<ConnectionHandler> handler);
   // Checks the announced length against Remaining() before it allocates, so a hostile length

@@ -47,8 +47,11 @@ bool operator<(const PageNumberSettings& a, const PageNumberSettings& b);
 std::ostream& operator<<(std::ostream& os, const PageNumberSettings& value);
 
 struct PageNumberSettingsMarshaller {
+  // The bytes Encode writes; std::length_error for a prefix so long that an int cannot count
+  // them.
   static int SizeOf(const PageNumberSettings& value);
-  // The brokers pointer may be empty; it is not used.
+  // The brokers pointer may be empty; it is not used. A value that SizeOf refuses is refused
+  // here too, before anything is written.
   static void Encode(std::shared_ptr<proglibs::linkio::ByteStream> stream,
                      const PageNumberSettings& value,
                      std::shared_ptr<proglibs::linkio::ConnectionHandler> handler,
