@@ -37,6 +37,7 @@ struct DecodeOptions {
 // Why bytes could not be decoded. what() is the whole message.
 class JOBSPECI_EXPORT DecodeError : public std::runtime_error {
  public:
+  // What went wrong.
   enum class Kind {
     kTruncated,  // the bytes ended inside the value
     kLeftOver,   // the value ended before the bytes did
@@ -46,6 +47,7 @@ class JOBSPECI_EXPORT DecodeError : public std::runtime_error {
   DecodeError(Kind kind, std::string message, std::size_t offset, std::string path,
               std::string part, std::size_t needed, std::size_t remaining);
 
+  // Whether the bytes ended too soon or went on too long.
   Kind kind() const { return kind_; }
   // kTruncated: where the missing bytes should have begun. kLeftOver: where the value ended.
   std::size_t offset() const { return offset_; }
@@ -77,6 +79,7 @@ template <class Value>
 JOBSPECI_EXPORT Value DecodeBytes(const std::uint8_t* data, std::size_t size,
                                   const DecodeOptions& options = {});
 
+// The same, of the bytes of a vector.
 template <class Value>
 Value DecodeBytes(const std::vector<std::uint8_t>& bytes, const DecodeOptions& options = {}) {
   return DecodeBytes<Value>(bytes.data(), bytes.size(), options);
@@ -85,8 +88,8 @@ Value DecodeBytes(const std::vector<std::uint8_t>& bytes, const DecodeOptions& o
 // A value decoded from the front of some bytes, and how many bytes it took.
 template <class Value>
 struct DecodedPrefix {
-  Value value;
-  std::size_t size;
+  Value value;       // what the bytes held
+  std::size_t size;  // the bytes it took
 };
 
 // The value that the first bytes at `data` hold, and their number; the bytes after it are left

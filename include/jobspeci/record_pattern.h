@@ -61,15 +61,11 @@
 // are independent; a record that is being changed needs the caller's lock.
 //
 // To add a field: add its row to the record's table, in its header, at its place in the declared
-// order (the place is its place on the wire, so peers must change with it), and add the same
-// field to tests/records/field_list.txt, which field_list_test holds every table against. Then
-// build and run the tests: the golden texts of the text tests and the wire tests tell what else
-// changes (lengths, bytes), and the fuzz corpora are written anew with jobspeci_fuzz_seed_maker.
-//
-// To add an enumerator: append it to the end of its row in enumerations.def (its position is its
-// value on the wire, so never insert one in the middle), and add its line to
-// tests/enums/catalogue.txt, which the enumeration tests hold the rows against. A new record or
-// sequence is a row of record_list.h.
+// order (the place is its place on the wire, so peers must change with it). To add an
+// enumerator: append it to the end of its row in enumerations.def (its position is its value on
+// the wire). docs/changing-the-tables.md lists what else changes with a field, an enumerator or
+// a record: the independent lists the tests hold the tables against, the pinned totals, the
+// goldens and the fuzz corpora.
 #ifndef JOBSPECI_RECORD_PATTERN_H
 #define JOBSPECI_RECORD_PATTERN_H
 
