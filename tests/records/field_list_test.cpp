@@ -43,12 +43,11 @@ std::string ListedTypeName() {
   if constexpr (std::is_same_v<T, colorprefs::Name>) return "colorprefs:" #Name;
   COLORPREFS_ENUMERATIONS(FIELD_LIST_COLORPREFS)
 #undef FIELD_LIST_COLORPREFS
-#define FIELD_LIST_RECORD(Record, FIELDS)                            \
-  if constexpr (std::is_same_v<T, Record>) return "record:" #Record; \
-  if constexpr (std::is_same_v<T, std::vector<Record>>) return "sequence:" #Record;
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) FIELD_LIST_RECORD(Record, FIELDS)
-#include "jobspeci/internal/record_list.def"
-#undef FIELD_LIST_RECORD
+  if constexpr (internal::kIsRecord<T>) {
+    return "record:" + std::string(internal::TypeName<T>());
+  } else if constexpr (internal::kIsSequence<T>) {
+    return "sequence:" + std::string(internal::TypeName<typename T::value_type>());
+  }
   return "an unlisted type";
 }
 
@@ -223,10 +222,9 @@ TEST(FieldList, ListsExactlyTheRecordsOfTheLibrary) {
   std::set<std::string> listed;
   for (const ListedField& field : ListedFields()) listed.insert(field.record);
   std::set<std::string> declared;
-#define FIELD_LIST_DECLARED(Record, FIELDS) declared.insert(#Record);
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) FIELD_LIST_DECLARED(Record, FIELDS)
-#include "jobspeci/internal/record_list.def"
-#undef FIELD_LIST_DECLARED
+  internal::ForEachType(internal::Records{}, [&](auto* tag) {
+    declared.insert(std::string(internal::TypeName<std::remove_pointer_t<decltype(tag)>>()));
+  });
   EXPECT_EQ(declared, listed);
 }
 

@@ -410,14 +410,9 @@ TYPED_TEST(MovedFromElements, AreReportedOneByOneAndActAsDefaultElements) {
 
 template <class Value>
 class EmptyStream : public testing::Test {};
-using MarshalledValues = testing::Types<
-#define MISUSE_VALUE_TYPE(Marshaller, Value) Value,
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) MISUSE_VALUE_TYPE(Record##Marshaller, Record)
-#define JOBSPECI_SEQUENCE_ROW(List, Element) \
-  MISUSE_VALUE_TYPE(List##Marshaller, std::vector<Element>)
-#include "jobspeci/internal/record_list.def"
-#undef MISUSE_VALUE_TYPE
-    ColorMode>;
+using MarshalledValues =
+    internal::Apply<testing::Types, internal::Concatenation<internal::RecordsAndSequences,
+                                                            internal::TypeList<ColorMode>>::type>;
 TYPED_TEST_SUITE(EmptyStream, MarshalledValues, RecordTypeNames);
 
 template <class Value>
