@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -20,6 +21,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
 
 namespace zarn::iface::jobspeci {
@@ -28,11 +30,15 @@ namespace {
 
 using namespace internal;
 
+using Pieces = std::function<void(std::string_view)>;
+
 // Appends to one string through a pointer of its own, growing the string in large steps, so that
-// a piece of text costs a copy and no call into the string.
+// a piece of text costs a copy and no call into the string. Given `pieces`, it hands out what it
+// holds each time the string is full, instead of growing it.
 class TextWriter {
  public:
-  TextWriter(std::string& out, bool compact) : out_(out), compact_(compact) {}
+  TextWriter(std::string& out, bool compact, const Pieces* pieces = nullptr)
+      : out_(out), compact_(compact), pieces_(pieces) {}
   ~TextWriter() { out_.resize(static_cast<std::size_t>(next_ - out_.data())); }
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -137,32 +143,44 @@ class TextWriter {
   }
 
   [[gnu::noinline]] void Grow(std::size_t count) {
-    const std::size_t used = static_cast<std::size_t>(next_ - out_.data());
-    out_.resize(std::max({2 * out_.size(), used + count, std::size_t{1024}}));
+    std::size_t used = static_cast<std::size_t>(next_ - out_.data());
+    if (pieces_ != nullptr) {
+      if (used != 0) (*pieces_)(std::string_view(out_.data(), used));
+      used = 0;
+      if (out_.size() < std::max(count, kPieceSize)) out_.resize(std::max(count, kPieceSize));
+    } else {
+      out_.resize(std::max({2 * out_.size(), used + count, std::size_t{1024}}));
+    }
     next_ = out_.data() + used;
     end_ = out_.data() + out_.size();
   }
 
+  static constexpr std::size_t kPieceSize = std::size_t{64} << 10;
+
   std::string& out_;
   const bool compact_;
+  const Pieces* pieces_;
   char* next_ = out_.data();
   char* end_ = out_.data();
   Appender appender_{*this};
   std::optional<std::ostream> sibling_;
 };
 
+// The text of `value`, a record's implementation object or a sequence: returned whole, or handed
+// to `pieces` as it is written.
 template <class T>
-std::string Text(const T& value, bool compact) {
+std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
   std::string text;
   {
-    TextWriter writer(text, compact);
+    TextWriter writer(text, compact, pieces);
     if constexpr (kIsSequence<T>) {
       writer.Sequence(value);
     } else {
       writer.Fields(value);
     }
   }
-  return text;
+  if (pieces != nullptr && !text.empty()) (*pieces)(text);
+  return pieces != nullptr ? std::string() : text;
 }
 
 }  // namespace
@@ -206,5 +224,25 @@ std::string Text(const T& value, bool compact) {
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_TEXT(List, Element)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_SEQUENCE_TEXT
+
+template <class Value>
+void internal::WriteTextInPieces(const Value& value, TextForm form, const detail::Pieces& piece) {
+  const bool compact = form == TextForm::kCompact;
+  if constexpr (kIsSequence<Value>) {
+    ReportMovedFromRecords(value, "zarn::iface::jobspeci::internal::WriteTextInPieces");
+    detail::Text(value, compact, &piece);
+  } else {
+    detail::Text(ImplOrReportedDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"),
+                 compact, &piece);
+  }
+}
+
+#define JOBSPECI_DEFINE_TEXT_IN_PIECES(Value)                       \
+  template JOBSPECI_EXPORT void internal::WriteTextInPieces<Value>( \
+      const Value& value, internal::TextForm form, const detail::Pieces& piece);
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_TEXT_IN_PIECES(Record)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_TEXT_IN_PIECES(std::vector<Element>)
+#include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_DEFINE_TEXT_IN_PIECES
 
 }  // namespace zarn::iface::jobspeci

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "jobspeci/compact_text.h"
+#include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/marshallers.h"
 #include "jobspeci/to_string.h"
 
@@ -47,6 +48,13 @@ std::string TextOf(const DumpValue& value) {
 
 std::string CompactTextOf(const DumpValue& value) {
   return std::visit([](const auto& held) { return ToCompactString(held); }, value);
+}
+
+void WriteTextOf(const DumpValue& value, bool compact,
+                 const std::function<void(std::string_view)>& piece) {
+  const internal::TextForm form =
+      compact ? internal::TextForm::kCompact : internal::TextForm::kFull;
+  std::visit([&](const auto& held) { internal::WriteTextInPieces(held, form, piece); }, value);
 }
 
 std::vector<FieldDifference> DiffOf(const DumpValue& a, const DumpValue& b) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -52,6 +53,11 @@ void WithDumpType(std::string_view type, Visitor&& visit) {
 // compact text (ToCompactString).
 std::string TextOf(const DumpValue& value);
 std::string CompactTextOf(const DumpValue& value);
+
+// The same texts handed to `piece` as they are written, so that a large one need not be held
+// whole.
+void WriteTextOf(const DumpValue& value, bool compact,
+                 const std::function<void(std::string_view)>& piece);
 
 // The fields in which two values of the same type differ (Diff); both must hold the same type.
 std::vector<FieldDifference> DiffOf(const DumpValue& a, const DumpValue& b);

@@ -180,10 +180,12 @@ int Decode(const std::string& file, const DumpOptions& options, const DecodeOutp
     const inspect::DumpValue value = ReadDumpFile(file, options);
     if (output.json) {
       Print(inspect::JsonOf(value, output.reveal_pincode, false) + '\n');
-    } else if (output.compact) {
-      Print(inspect::CompactTextOf(value) + '\n');
     } else {
-      Print(inspect::TextOf(value) + '\n');
+      // The text of a large dump runs to many times its bytes: it goes out as it is written.
+      inspect::WriteTextOf(value, output.compact, [](std::string_view piece) {
+        std::fwrite(piece.data(), 1, piece.size(), stdout);
+      });
+      Print("\n");
     }
     return kSuccess;
   }
