@@ -44,7 +44,7 @@ class JOBSPECI_EXPORT DecodeError : public std::runtime_error {
   };
 
   // The error as DecodeBytes reports it; `message` is what() and the other arguments its parts.
-  DecodeError(Kind kind, std::string message, std::size_t offset, std::string path,
+  DecodeError(Kind kind, const std::string& message, std::size_t offset, std::string path,
               std::string part, std::size_t needed, std::size_t remaining);
 
   // Whether the bytes ended too soon or went on too long.

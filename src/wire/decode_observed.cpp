@@ -115,9 +115,8 @@ DecodeError TruncationError(const DecodeStop& stop) {
   message += stop.needed_at_least ? "more than " + Bytes(stop.remaining) + " needed, "
                                   : Bytes(stop.needed) + " needed, ";
   message += std::to_string(stop.remaining) + (stop.remaining == 1 ? " remains" : " remain");
-  return DecodeError(DecodeError::Kind::kTruncated, std::move(message), stop.offset,
-                     std::string(stop.path), std::string(PartName(stop.part)), stop.needed,
-                     stop.remaining);
+  return DecodeError(DecodeError::Kind::kTruncated, message, stop.offset, std::string(stop.path),
+                     std::string(PartName(stop.part)), stop.needed, stop.remaining);
 }
 
 template <class Value>
@@ -129,9 +128,10 @@ Value DecodeObserved(const std::shared_ptr<ByteStream>& stream, DecodeObserver& 
 
 }  // namespace internal
 
-DecodeError::DecodeError(Kind kind, std::string message, std::size_t offset, std::string path,
-                         std::string part, std::size_t needed, std::size_t remaining)
-    : std::runtime_error(std::move(message)),
+DecodeError::DecodeError(Kind kind, const std::string& message, std::size_t offset,
+                         std::string path, std::string part, std::size_t needed,
+                         std::size_t remaining)
+    : std::runtime_error(message),
       kind_(kind),
       offset_(offset),
       path_(std::move(path)),
