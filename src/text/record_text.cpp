@@ -179,8 +179,11 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
       writer.Fields(value);
     }
   }
-  if (pieces != nullptr && !text.empty()) (*pieces)(text);
-  return pieces != nullptr ? std::string() : text;
+  if (pieces != nullptr) {
+    if (!text.empty()) (*pieces)(text);
+    text.clear();
+  }
+  return text;
 }
 
 }  // namespace
