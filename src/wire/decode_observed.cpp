@@ -79,14 +79,16 @@ class Forwarding {
     target_.Part({part, offset, length, number, {}});
   }
   template <class T>
-  void Value(DecodePart part, std::size_t offset, std::size_t length, const T& value) {
+  void Value(DecodePart part, std::size_t offset, std::size_t length, const T& value,
+             std::int64_t number) {
     text_.clear();
     if (secret_.back()) {
       text_ = kSecretMask;
     } else {
       AppendValueText(text_, value, ValueStyle::kShown);
     }
-    target_.Part({part, offset, length, 0, text_});
+    // A secret's number would show what its text masks.
+    target_.Part({part, offset, length, secret_.back() ? 0 : number, text_});
   }
 
   void Stopped(DecodePart part, std::size_t offset, std::size_t needed, bool needed_at_least,

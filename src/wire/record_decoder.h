@@ -10,7 +10,9 @@
 //   EnterTop(offset)  EnterField(row, offset)  EnterElement(index, offset)  Leave(end)
 //   Record(type_name)
 //   Part(part, offset, length, number)         a presence byte, a text's length, a count
-//   Value(part, offset, length, value)         a value, a text's bytes, a sibling's value
+//   Value(part, offset, length, value, number) a value, a text's bytes, a sibling's value; the
+//                                              number is a bool's byte, an int's or an
+//                                              enumeration's value, a text's length
 //   Stopped(part, offset, needed, needed_at_least, remaining)
 // with offsets counted from where the decode began.
 #ifndef JOBSPECI_SRC_WIRE_RECORD_DECODER_H
@@ -111,7 +113,8 @@ class Decoder {
         throw;
       }
       const std::uint8_t* after = Start();
-      observer_.Value(kPart, Offset(position), static_cast<std::size_t>(after - position), value);
+      observer_.Value(kPart, Offset(position), static_cast<std::size_t>(after - position), value,
+                      0);
       return after;
     } else {
       DecodeSibling(value);
@@ -167,14 +170,15 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
     position = decoder.Need(position, 1, DecodePart::kValue);
     value = *position != 0x00;
     if constexpr (kObserves) {
-      decoder.observer().Value(DecodePart::kValue, decoder.Offset(position), 1, value);
+      decoder.observer().Value(DecodePart::kValue, decoder.Offset(position), 1, value, *position);
     }
     return position + 1;
   } else if constexpr (kKind == ValueKind::kInt || kKind == ValueKind::kEnumeration) {
     position = decoder.Need(position, 4, DecodePart::kValue);
     value = static_cast<T>(FromLittleEndian32(position));
     if constexpr (kObserves) {
-      decoder.observer().Value(DecodePart::kValue, decoder.Offset(position), 4, value);
+      decoder.observer().Value(DecodePart::kValue, decoder.Offset(position), 4, value,
+                               static_cast<std::int32_t>(value));
     }
     return position + 4;
   } else if constexpr (kKind == ValueKind::kText) {
@@ -187,7 +191,7 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
     position = decoder.Need(position + 4, length, DecodePart::kText);
     value.assign(reinterpret_cast<const char*>(position), length);
     if constexpr (kObserves) {
-      decoder.observer().Value(DecodePart::kText, decoder.Offset(position), length, value);
+      decoder.observer().Value(DecodePart::kText, decoder.Offset(position), length, value, length);
     }
     return position + length;
   } else if constexpr (kKind == ValueKind::kColorprefsEnumeration ||

@@ -12,7 +12,7 @@
 
 #include "dump_types.h"
 #include "jobspeci/internal/decode_observer.h"
-#include "jobspeci/wire_basics.h"
+#include "linkio/linkio.h"
 
 namespace zarn::iface::jobspeci::inspect {
 namespace {
@@ -67,9 +67,9 @@ std::string CountText(std::int64_t count) {
 // The second walk: the lines.
 class Printer : public internal::DecodeObserver {
  public:
-  Printer(const std::uint8_t* data, std::size_t size, std::vector<std::size_t> ends,
+  Printer(std::size_t size, std::vector<std::size_t> ends,
           const std::function<void(const AnnotationLine&)>& line)
-      : data_(data), size_(size), ends_(std::move(ends)), line_(line) {}
+      : size_(size), ends_(std::move(ends)), line_(line) {}
 
   void Enter(const DecodeItem& item) override {
     open_.push_back({item.offset, std::string(item.path), item.depth, {}, {}, false});
@@ -101,8 +101,8 @@ class Printer : public internal::DecodeObserver {
       case DecodePart::kValue:
         open.value = std::string(part.text);
         // Any byte but 0x00 reads as true; one other than 0x01 is shown.
-        if (part.length == 1 && part.offset < size_ && data_[part.offset] > 0x01) {
-          open.value += " (byte " + HexByte(data_[part.offset]) + ")";
+        if (part.length == 1 && part.number > 0x01) {
+          open.value += " (byte " + HexByte(part.number) + ")";
         }
         break;
       case DecodePart::kText:
@@ -158,7 +158,6 @@ class Printer : public internal::DecodeObserver {
     open.printed = true;
   }
 
-  const std::uint8_t* data_;
   std::size_t size_;
   std::vector<std::size_t> ends_;
   std::size_t next_end_ = 0;
@@ -170,7 +169,8 @@ class Printer : public internal::DecodeObserver {
 
 template <class Value>
 std::size_t Walk(const std::uint8_t* data, std::size_t size, internal::DecodeObserver& observer) {
-  auto stream = std::make_shared<ByteStream>(std::vector<std::uint8_t>(data, data + size));
+  auto stream =
+      std::make_shared<proglibs::linkio::ByteStream>(std::vector<std::uint8_t>(data, data + size));
   internal::DecodeObserved<Value>(stream, observer);
   return size - stream->Remaining();
 }
@@ -188,7 +188,7 @@ Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t
     } catch (const proglibs::linkio::StreamError&) {
       // Where it stopped, the second walk tells again.
     }
-    Printer printer(data, size, ends.Take(), line);
+    Printer printer(size, ends.Take(), line);
     try {
       annotation.size = Walk<Value>(data, size, printer);
     } catch (const proglibs::linkio::StreamError&) {

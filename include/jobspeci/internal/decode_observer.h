@@ -63,7 +63,8 @@ struct DecodedPart {
   DecodePart part;
   std::size_t offset;
   std::size_t length;     // its bytes
-  std::int64_t number;    // a presence byte's or a bool's byte, a length, a count
+  std::int64_t number;    // a presence byte's or a bool's byte, an int's or an enumeration's
+                          // value, a text's length or a count; 0 for a secret
   std::string_view text;  // a value (or a text) as value_text.h shows it; "****" for a secret
 };
 
