@@ -77,3 +77,11 @@ foreach(kind LIBDIR INCLUDEDIR)
 endforeach()
 configure_file(cmake/jobspeci.pc.in ${PROJECT_BINARY_DIR}/jobspeci.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/jobspeci.pc DESTINATION ${pc_dir})
+
+# Everything that `cmake --install` installs, which the demo builds too, so that installing
+# after the demo finds every file.
+add_custom_target(installables)
+add_dependencies(installables ${jobspeci_targets})
+if(TARGET jobspeci-inspect)
+  add_dependencies(installables jobspeci-inspect)
+endif()
