@@ -1,5 +1,6 @@
 # Install rules: headers, libraries, the CMake package `jobspeci`, the pkg-config files and the
-# program jobspeci-inspect, each in the install component of the Debian package that will hold it:
+# program jobspeci-inspect, each in the install component of the Debian package that holds it
+# (cmake/JobspeciDebian.cmake):
 #   runtime   libjobspeci.so.0                                  libjobspeci0
 #   standins  the stand-ins of the four outside components      libjobspeci-standins0
 #   json      libjobspeci_json.so.0                             libjobspeci-json0
@@ -124,4 +125,8 @@ add_custom_target(installables)
 add_dependencies(installables ${jobspeci_targets})
 if(TARGET jobspeci-inspect)
   add_dependencies(installables jobspeci-inspect)
+endif()
+
+if(PROJECT_IS_TOP_LEVEL)
+  include(cmake/JobspeciDebian.cmake)
 endif()
