@@ -14,6 +14,10 @@
 //   marshallers.h      the wire form of records and sequences
 //   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
 //
+// Not included here, since it belongs to a library of its own, jobspeci::json (pkg-config:
+// jobspeci-json), which a component links only if it reads or writes JSON:
+//   json.h             ToJson and FromJson: the JSON form of records and sequences
+//
 //   TicketSettings ticket;
 //   ticket.setJobName("annual-report");
 //   auto stream = std::make_shared<ByteStream>();
