@@ -12,7 +12,10 @@ include(FeatureSummary)
 # Declares the part <PART>. It is left out when a part it NEEDS is left out, or when a FIND
 # package is not found or lacks one of its TARGETS; DEBIAN names the Debian packages that bring
 # it. Call it from the top-level directory, so that the imported targets of the packages it
-# finds are seen everywhere.
+# finds are seen everywhere. A part of two packages that needs another part:
+#   jobspeci_part(PYTHON "the jobspeci Python module" NEEDS JSON
+#     FIND Python3 COMPONENTS Interpreter Development.Module DEBIAN python3-dev
+#     FIND pybind11 CONFIG TARGETS pybind11::module DEBIAN pybind11-dev)
 function(jobspeci_part part summary)
   # The arguments in groups, each led by its keyword: DEFAULT, NEEDS, or FIND (one per package).
   set(default AUTO)
