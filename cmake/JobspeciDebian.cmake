@@ -18,13 +18,12 @@ set(jobspeci_debian_version ${PROJECT_VERSION}-${JOBSPECI_DEBIAN_RELEASE})
 set(jobspeci_debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
 set(jobspeci_debian_build ${PROJECT_BINARY_DIR}/packaging)
 
-# The changelog's latest entry is the version being packaged.
+# The changelog, compressed as Debian ships it; its latest entry must be the version being
+# packaged, which CPack checks before it packs.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${jobspeci_debian_dir}/changelog)
-file(STRINGS ${jobspeci_debian_dir}/changelog changelog_top LIMIT_COUNT 1)
-if(NOT changelog_top MATCHES "^jobspeci \\(${jobspeci_debian_version}\\) ")
-  message(FATAL_ERROR "packaging/debian/changelog begins with \"${changelog_top}\", "
-    "not with an entry for ${jobspeci_debian_version}: add one")
-endif()
+set(CPACK_JOBSPECI_CHANGELOG ${jobspeci_debian_dir}/changelog)
+set(CPACK_JOBSPECI_DEBIAN_VERSION ${jobspeci_debian_version})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/check_debian_changelog.cmake)
 file(MAKE_DIRECTORY ${jobspeci_debian_build})
 execute_process(
   COMMAND gzip -9 -n -c ${jobspeci_debian_dir}/changelog
