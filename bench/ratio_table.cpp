@@ -198,6 +198,9 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
   }
   header.push_back("P=1000 / P=10");
   std::vector<int> summary_widths(header.size(), 10);
+  // How far P=1000 / P=10 may be from 1, and how many rows are further.
+  constexpr double kLinearityGoal = 0.10;
+  int outside_goal = 0;
   summary_widths.back() = static_cast<int>(header.back().size());
   out << Row(header, summary_widths);
   const auto summary_row = [&](const char* label, Library library, Operation operation) {
@@ -208,13 +211,25 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     }
     const double at_10 = p10 ? further_range(library, operation, *p10) : 0.0;
     const double at_1000 = p1000 ? further_range(library, operation, *p1000) : 0.0;
-    row.push_back(at_10 > 0 && at_1000 > 0 ? Ratio(at_1000, at_10) : "-");
+    std::string ratio = at_10 > 0 && at_1000 > 0 ? Ratio(at_1000, at_10) : "-";
+    if (ratio != "-" && std::abs(at_1000 / at_10 - 1) > kLinearityGoal) {
+      ratio += " !";
+      ++outside_goal;
+    }
+    row.push_back(ratio);
     out << Row(row, summary_widths);
   };
   for (const Operation operation : kOperations) {
     summary_row(TableName(operation), Library::kJobspeci, operation);
   }
   summary_row("memcpy", Library::kMemcpy, Operation::kMemcpy);
+  if (outside_goal > 0) {
+    out << "  ! outside the goal: more than 10 % from 1\n";
+  }
+  if (repetitions_ <= 1) {
+    out << "  These figures come from one short repetition (bench-quick), too short to judge the\n"
+           "  goal: `cmake --workflow --preset bench` gives the medians of five.\n";
+  }
 }
 
 }  // namespace jobspeci_bench

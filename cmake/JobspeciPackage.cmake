@@ -1,6 +1,15 @@
-# Install rules: headers, libraries, the CMake package `jobspeci` (find_package(jobspeci CONFIG)
-# brings jobspeci::jobspeci and the stand-ins, and jobspeci::jobspeci-inspect where the tool is
-# built), a pkg-config file and the program jobspeci-inspect.
+# Install rules: headers, libraries, the CMake package `jobspeci`, the pkg-config files and the
+# program jobspeci-inspect, each in the install component of the Debian package that holds it
+# (cmake/JobspeciDebian.cmake):
+#   runtime   libjobspeci.so.0                                  libjobspeci0
+#   standins  the stand-ins of the four outside components      libjobspeci-standins0
+#   json      libjobspeci_json.so.0                             libjobspeci-json0
+#   dev       headers, the libraries' links, the CMake package
+#             with its json component, the pkg-config files     libjobspeci-dev
+#   tools     jobspeci-inspect and the CMake package's tools
+#             component                                         jobspeci-tools
+# find_package(jobspeci CONFIG) brings jobspeci::jobspeci and the stand-ins; COMPONENTS json
+# adds jobspeci::json, COMPONENTS tools jobspeci::jobspeci-inspect.
 if(NOT JOBSPECI_INSTALL)
   return()
 endif()
@@ -8,17 +17,37 @@ endif()
 include(CMakePackageConfigHelpers)
 
 set(JOBSPECI_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/jobspeci)
+set(jobspeci_stand_ins linkio diaglib colorprefs pagemarks)
 get_property(jobspeci_targets GLOBAL PROPERTY JOBSPECI_INSTALLED_TARGETS)
 
 # The libraries find one another beside themselves.
 set_target_properties(${jobspeci_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
 
-install(TARGETS ${jobspeci_targets}
-  EXPORT jobspeciTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# jobspeci_install_libraries(<component> <export set> <target>...): shared libraries, whose
+# soname files go to <component> and whose development links go to dev.
+function(jobspeci_install_libraries component export)
+  install(TARGETS ${ARGN}
+    EXPORT ${export}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component} NAMELINK_COMPONENT dev
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endfunction()
+
+# jobspeci_export(<export set> <file> <component>): the targets file of an export set, installed
+# with <component>, and the same file for a project that uses this build tree without installing.
+function(jobspeci_export set_name file component)
+  install(EXPORT ${set_name} NAMESPACE jobspeci:: FILE ${file} DESTINATION ${JOBSPECI_CMAKE_DIR}
+    COMPONENT ${component})
+  export(EXPORT ${set_name} NAMESPACE jobspeci:: FILE ${PROJECT_BINARY_DIR}/${file})
+endfunction()
+
+# The core: the library and its stand-ins, one export set, since each needs the others.
+jobspeci_install_libraries(runtime jobspeciTargets jobspeci)
+jobspeci_install_libraries(standins jobspeciTargets ${jobspeci_stand_ins})
+jobspeci_export(jobspeciTargets jobspeci-targets.cmake dev)
+if(TARGET jobspeci_json)
+  jobspeci_install_libraries(json jobspeciJsonTargets jobspeci_json)
+  jobspeci_export(jobspeciJsonTargets jobspeci-json-targets.cmake dev)
+endif()
 
 # jobspeci-inspect finds the libraries from the directory of programs.
 if(TARGET jobspeci-inspect)
@@ -29,9 +58,17 @@ if(TARGET jobspeci-inspect)
     set(inspect_rpath "$ORIGIN/${inspect_rpath}")
   endif()
   set_target_properties(jobspeci-inspect PROPERTIES INSTALL_RPATH "${inspect_rpath}")
-  install(TARGETS jobspeci-inspect EXPORT jobspeciTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS jobspeci-inspect EXPORT jobspeciToolsTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  # The program's targets file goes with the program.
+  jobspeci_export(jobspeciToolsTargets jobspeci-tools-targets.cmake tools)
 endif()
 
+# json.h only with the library that defines what it declares.
+set(headers_left_out)
+if(NOT TARGET jobspeci_json)
+  set(headers_left_out PATTERN json.h EXCLUDE)
+endif()
 install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/include/
     ${PROJECT_BINARY_DIR}/include/
@@ -39,12 +76,9 @@ install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/src/companions/diaglib/include/
     ${PROJECT_SOURCE_DIR}/src/companions/colorprefs/include/
     ${PROJECT_SOURCE_DIR}/src/companions/pagemarks/include/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-
-install(EXPORT jobspeciTargets NAMESPACE jobspeci:: DESTINATION ${JOBSPECI_CMAKE_DIR})
-# The same targets for a project that uses this build tree without installing it.
-export(EXPORT jobspeciTargets NAMESPACE jobspeci::
-  FILE ${PROJECT_BINARY_DIR}/jobspeciTargets.cmake)
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT dev
+  ${headers_left_out})
 
 configure_package_config_file(cmake/jobspeciConfig.cmake.in
   ${PROJECT_BINARY_DIR}/jobspeciConfig.cmake
@@ -55,7 +89,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/jobspeciConfigVersion.cma
 install(FILES
     ${PROJECT_BINARY_DIR}/jobspeciConfig.cmake
     ${PROJECT_BINARY_DIR}/jobspeciConfigVersion.cmake
-  DESTINATION ${JOBSPECI_CMAKE_DIR})
+  DESTINATION ${JOBSPECI_CMAKE_DIR}
+  COMPONENT dev)
 
 # pkg-config: relative install dirs are written relative to the file's own place, so the
 # package stays right wherever `cmake --install --prefix` puts it; absolute ones as they are.
@@ -75,5 +110,23 @@ foreach(kind LIBDIR INCLUDEDIR)
     set(JOBSPECI_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
-configure_file(cmake/jobspeci.pc.in ${PROJECT_BINARY_DIR}/jobspeci.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/jobspeci.pc DESTINATION ${pc_dir})
+set(pc_files jobspeci)
+if(TARGET jobspeci_json)
+  list(APPEND pc_files jobspeci-json)
+endif()
+foreach(pc IN LISTS pc_files)
+  configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pc_dir} COMPONENT dev)
+endforeach()
+
+# Everything that `cmake --install` installs, which the demo builds too, so that installing
+# after the demo finds every file.
+add_custom_target(installables)
+add_dependencies(installables ${jobspeci_targets})
+if(TARGET jobspeci-inspect)
+  add_dependencies(installables jobspeci-inspect)
+endif()
+
+if(PROJECT_IS_TOP_LEVEL)
+  include(cmake/JobspeciDebian.cmake)
+endif()

@@ -4,8 +4,10 @@
 // marshallers it calls, and converts it to the pagemarks broker type where a pagemarks value is
 // encoded or decoded. An empty pointer is accepted everywhere and stays empty.
 //
+// @code
 //   std::shared_ptr<InterfaceBrokers> brokers = MakeInterfaceBrokers();
 //   TicketSettingsMarshaller::Encode(stream, ticket, handler, brokers);
+// @endcode
 //
 // Threads: the object is immutable; share it freely.
 #ifndef JOBSPECI_BROKERS_H

@@ -1,7 +1,9 @@
 // Records and sequences to bytes and back in one call, with a decode that says where it stopped.
 //
+// @code
 //   std::vector<std::uint8_t> bytes = EncodeBytes(ticket);
 //   TicketSettings back = DecodeBytes<TicketSettings>(bytes);
+// @endcode
 //
 // The bytes are exactly those of the marshallers (marshallers.h); DecodeBytes reads what the
 // marshaller's Decode reads, with the same result, and on top of it:

@@ -6,12 +6,14 @@
 // order, required fields always, nested records inline, sequences in brackets, the pincode
 // masked.
 //
+// @code
 //   TicketSettings ticket;
 //   ticket.setJobName("Annual report");
 //   ticket.setDestination(DESTINATION_IP);
 //   ToCompactString(ticket);
 //   // "TicketSettings; job_name=Annual report; destination=DESTINATION_IP"
 //   ToCompactString(TicketSettings());   // "TicketSettings"
+// @endcode
 //
 // Like toString it reports nothing (but a moved-from record, which reads as a default one),
 // and passes a failed allocation on as std::bad_alloc. Nothing reads the text back.

@@ -5,9 +5,11 @@
 // compared field by field, sequences element by element; a field assigned on one side only, and
 // an element present on one side only, are differences of their own.
 //
+// @code
 //   for (const FieldDifference& difference : Diff(sent, received)) std::clog << difference << '\n';
 //   // page_program[2].media.media_weight: 80 != 90
 //   // misc.pincode: **** != 'none'
+// @endcode
 //
 // Values are written as toString writes them ('none' for an unassigned field, the pincode
 // masked); a nested record or sequence present on one side only is written as its compact text

@@ -17,9 +17,11 @@
 // the diagnostics log ("Value is not a E: <text>") and returns the enumerator whose value is 0.
 // Nothing here throws but the stream's own exceptions.
 //
+// @code
 //   Format format = FromString<Format>("FORMAT_SIZE_A4");  // FORMAT_SIZE_A4, value 1
 //   std::cout << format;                                    // FORMAT_SIZE_A4
 //   FormatMarshaller::Encode(stream, format, handler);      // 01 00 00 00
+// @endcode
 //
 // Threads: everything here is free of state and safe to call from any thread.
 #ifndef JOBSPECI_ENUMERATIONS_H
@@ -49,7 +51,9 @@ JOBSPECI_EXPORT Enumeration FromString(const std::string& text);
 
 // The enumerator whose name is exactly `text`, as FromString matches it; nothing, and no report,
 // for any other text. For input that may well name no enumerator (a user's, a file's):
+// @code
 //   if (auto format = TryFromString<Format>(text)) use(*format);
+// @endcode
 template <class Enumeration>
 JOBSPECI_EXPORT std::optional<Enumeration> TryFromString(std::string_view text);
 

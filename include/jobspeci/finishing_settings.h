@@ -5,9 +5,11 @@
 // accessor family for every row of the table below, equality and a total order over the fields
 // in declared order, one-line text.
 //
+// @code
 //   FinishingSettings finishing;
 //   finishing.setStapleDetails(STAPLEDETAILS_TOP_LEFT);
 //   finishing.setTrimming(TRIMTYPE_THREE_WAY_CUT);   // the field `trimming` holds a TrimType
+// @endcode
 #ifndef JOBSPECI_FINISHING_SETTINGS_H
 #define JOBSPECI_FINISHING_SETTINGS_H
 

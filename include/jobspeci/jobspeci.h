@@ -15,11 +15,17 @@
 //                      says where it stopped
 //   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
 //
+// Not included here, since it belongs to a library of its own, jobspeci::json (pkg-config:
+// jobspeci-json), which a component links only if it reads or writes JSON:
+//   json.h             ToJson and FromJson: the JSON form of records and sequences
+//
+// @code
 //   TicketSettings ticket;
 //   ticket.setJobName("annual-report");
 //   auto stream = std::make_shared<ByteStream>();
 //   TicketSettingsMarshaller::Encode(stream, ticket, nullptr, MakeInterfaceBrokers());
 //   std::clog << ticket << '\n';  // TicketSettings; hostname='none'; ...; job_name=annual-...
+// @endcode
 //
 // The library holds no global state and starts no threads; every operation runs on the
 // caller's thread and returns when it is done.

@@ -19,8 +19,10 @@
 //   - the pincode is masked ("****") as in the text, unless JsonOptions::reveal_pincode asks for
 //     its value (for fixtures).
 //
+// @code
 //   std::string json = ToJson(ticket);
 //   TicketSettings back = FromJson<TicketSettings>(ToJson(ticket, {/*reveal_pincode=*/true}));
+// @endcode
 //
 // Reading is strict: an unknown field name, a value of the wrong type, a name that is no
 // enumerator, an integer outside 32 bits, a masked pincode, a missing required field, a field

@@ -11,10 +11,12 @@
 //   void Encode(stream, ticket, handler, brokers);
 //   TicketSettings Decode(stream, handler, brokers);
 //
+// @code
 //   auto stream = std::make_shared<ByteStream>();
 //   TicketSettingsMarshaller::Encode(stream, ticket, nullptr, MakeInterfaceBrokers());
 //   auto reader = std::make_shared<ByteStream>(stream->Bytes());
 //   TicketSettings received = TicketSettingsMarshaller::Decode(reader, nullptr, nullptr);
+// @endcode
 //
 // Errors:
 //   - an empty stream pointer: Encode and Decode throw std::invalid_argument before they read or

@@ -6,10 +6,12 @@
 // accessor family for every row of the table below, equality and a total order over the fields
 // in declared order, one-line text.
 //
+// @code
 //   MediaSettings media;
 //   media.setMediaName("Plain");
 //   media.setMediaWeight(80);
 //   media.setPreferredFeedEdge(FEEDEDGE_LONG);
+// @endcode
 #ifndef JOBSPECI_MEDIA_SETTINGS_H
 #define JOBSPECI_MEDIA_SETTINGS_H
 

@@ -5,10 +5,12 @@
 // accessor family for every row of the table below, equality and a total order over the fields
 // in declared order, one-line text.
 //
+// @code
 //   PageRangeSettings insert;
 //   insert.setPageRangeType(SUBSETFLAG_INSERT);   // required: always holds a value
 //   insert.setPageRangeStart(5);
 //   insert.setMedia(coloured_paper);              // a deep copy of coloured_paper
+// @endcode
 #ifndef JOBSPECI_PAGE_RANGE_SETTINGS_H
 #define JOBSPECI_PAGE_RANGE_SETTINGS_H
 

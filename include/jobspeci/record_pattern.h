@@ -51,11 +51,13 @@
 // Comparison copies and allocates nothing and stops at the first field that differs. For
 // example:
 //
+// @code
 //   MediaSettings media;
 //   media.setMediaWeight(80);
 //   media.hasMediaWeight();                   // true
 //   media.getOrDefaultMediaName("Plain");     // "Plain": media_name is unassigned
 //   media.getMediaName();                     // "" and one report
+// @endcode
 //
 // Threads: const operations on one record are safe from many threads at once; distinct records
 // are independent; a record that is being changed needs the caller's lock.

@@ -8,11 +8,13 @@
 // accessor family for every row of the table below, equality and a total order over the fields
 // in declared order, one-line text.
 //
+// @code
 //   TicketSettings ticket;
 //   ticket.setJobName("annual-report");
 //   ticket.setDestination(DESTINATION_IP);
 //   ticket.setPageProgram({body, insert});
 //   if (ticket.hasMedia()) use(ticket.getMedia());
+// @endcode
 #ifndef JOBSPECI_TICKET_SETTINGS_H
 #define JOBSPECI_TICKET_SETTINGS_H
 

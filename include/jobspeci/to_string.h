@@ -3,10 +3,12 @@
 // One rule serves every type the library renders: a fresh output string stream in its default
 // state, the value inserted with its stream operator, the gathered text returned.
 //
-//   ToString(COLORMODE_MONOCHROME)      // "COLORMODE_MONOCHROME"
-//   ToString(static_cast<unsigned char>(65))  // "A": a character, not its digits
-//   ToString(3.0)                       // "3"
-//   ToString(ticket)                    // ticket.toString()
+// @code
+//   ToString(COLORMODE_MONOCHROME);              // "COLORMODE_MONOCHROME"
+//   ToString(static_cast<unsigned char>(65));    // "A": a character, not its digits
+//   ToString(3.0);                               // "3"
+//   ToString(ticket);                            // ticket.toString()
+// @endcode
 #ifndef JOBSPECI_TO_STRING_H
 #define JOBSPECI_TO_STRING_H
 

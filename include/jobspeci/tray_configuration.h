@@ -5,8 +5,10 @@
 // accessor family for every row of the table below, equality and a total order over the fields
 // in declared order, one-line text.
 //
+// @code
 //   TrayConfiguration tray(2, plain_paper);   // tray_id 2, a deep copy of plain_paper
 //   tray.getMedia();                          // another deep copy
+// @endcode
 #ifndef JOBSPECI_TRAY_CONFIGURATION_H
 #define JOBSPECI_TRAY_CONFIGURATION_H
 

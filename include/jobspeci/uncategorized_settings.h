@@ -8,10 +8,12 @@
 // accessor family for every row of the table below, equality and a total order over the fields
 // in declared order, one-line text.
 //
+// @code
 //   UncategorizedSettings misc;
 //   misc.setPlexity(PLEXITY_DUPLEX);
-//   misc.setCmykRenderingIntent(colorprefs::RENDERINGINTENT_PERCEPTUAL);
+//   misc.setCmykRenderingIntent(zarn::iface::colorprefs::RENDERINGINTENT_PERCEPTUAL);
 //   misc.setFontPtSize(10);                 // the field is named font_pt_Size
+// @endcode
 #ifndef JOBSPECI_UNCATEGORIZED_SETTINGS_H
 #define JOBSPECI_UNCATEGORIZED_SETTINGS_H
 

@@ -1,6 +1,12 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=... -DVERSION=...
-#   -DINSPECT=ON|OFF -P this file
-set(prefix ${WORK_DIR}/prefix)
+#   -DINSPECT=ON|OFF -DJSON=ON|OFF -P this file
+# installs BUILD_DIR into WORK_DIR/prefix and checks the consumers against it; with -DPREFIX=...
+# instead of -DBUILD_DIR, it checks a prefix that is filled already (the unpacked packages).
+if(PREFIX)
+  set(prefix ${PREFIX})
+else()
+  set(prefix ${WORK_DIR}/prefix)
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
@@ -19,15 +25,31 @@ function(expect_version output)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+# What the JSON consumer prints of its ticket.
+set(expected_json "{\"job_name\":\"installed\",\"destination\":\"DESTINATION_IP\"}\n")
+function(expect_json output)
+  if(NOT output STREQUAL expected_json)
+    message(FATAL_ERROR "the JSON consumer prints ${output}, not ${expected_json}")
+  endif()
+endfunction()
 
-# The CMake package.
+if(NOT PREFIX)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+endif()
+
+# The CMake package, with the components of the parts that were built.
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DEXPECT_INSPECT=${INSPECT})
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DEXPECT_INSPECT=${INSPECT}
+    -DEXPECT_JSON=${JSON})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
 expect_version("${last_output}")
 message(STATUS "CMake package consumer: ${last_output}")
+if(JSON)
+  run(${WORK_DIR}/consumer/json-consumer)
+  expect_json("${last_output}")
+  message(STATUS "CMake package consumer of jobspeci::json: ${last_output}")
+endif()
 
 # The pkg-config file.
 find_program(PKG_CONFIG pkg-config)
@@ -52,6 +74,18 @@ if(PKG_CONFIG)
   run(${WORK_DIR}/pkg-config-consumer)
   expect_version("${last_output}")
   message(STATUS "pkg-config consumer: ${last_output}")
+
+  # The JSON library's file, which brings jobspeci's with it.
+  if(JSON)
+    run(${PKG_CONFIG} --cflags --libs jobspeci-json)
+    string(STRIP "${last_output}" flags)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    run(${CXX} -std=c++17 ${CONSUMER_DIR}/json_main.cpp ${flags} -Wl,-rpath,${libdir}
+        -o ${WORK_DIR}/pkg-config-json-consumer)
+    run(${WORK_DIR}/pkg-config-json-consumer)
+    expect_json("${last_output}")
+    message(STATUS "pkg-config consumer of jobspeci-json: ${last_output}")
+  endif()
 endif()
 
 # The installed program, which finds the installed libraries by itself: its version, and the
