@@ -8,15 +8,26 @@
 // @code
 //   for (const FieldDifference& difference : Diff(sent, received)) std::clog << difference << '\n';
 //   // page_program[2].media.media_weight: 80 != 90
+//   // media.media_name: "Satin 150" != 'none'
+//   // media.preferred_feed_edge: unknown FeedEdge (7) != unknown FeedEdge (8)
 //   // misc.pincode: **** != 'none'
 // @endcode
 //
-// Values are written as toString writes them ('none' for an unassigned field, the pincode
-// masked); a nested record or sequence present on one side only is written as its compact text
-// (compact_text.h). Equal records give no entry; Diff(a, b) is empty exactly when a == b.
+// Values are written so that two different values never read the same: a text in double quotes,
+// with quotes, backslashes and every byte outside printable ASCII escaped (`\n`, `\t`,
+// `\x01`), so that it stays one line and a text "'none'" is not an unassigned field; an
+// enumeration value by its name, or one without a name with its number; an unassigned field as
+// 'none'. This is how the inspector (jobspeci-inspect) shows values. A nested record or
+// sequence present on one side only is written as its compact text (compact_text.h). The pincode
+// stays masked on both sides, so that its entry says only that the pincodes differ. Equal records
+// give no entry; Diff(a, b) is empty exactly when a == b.
+//
+// ForEachDifference hands out the same entries one at a time, for records too large to hold all
+// their differences at once.
 #ifndef JOBSPECI_DIFF_H
 #define JOBSPECI_DIFF_H
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -40,16 +51,24 @@ inline bool operator!=(const FieldDifference& a, const FieldDifference& b) { ret
 // "path: left != right".
 JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const FieldDifference& difference);
 
-#define JOBSPECI_DECLARE_DIFF(Record, FIELDS) \
-  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const Record& a, const Record& b);
+// What ForEachDifference calls with each difference.
+using DifferenceVisitor = std::function<void(const FieldDifference& difference)>;
+
+#define JOBSPECI_DECLARE_DIFF(Record, FIELDS)                                          \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const Record& a, const Record& b); \
+  JOBSPECI_EXPORT void ForEachDifference(const Record& a, const Record& b,             \
+                                         const DifferenceVisitor& visit);
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DECLARE_DIFF(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_DIFF
 
 // Sequences element by element; the paths begin with the index: [2].media.media_weight.
-#define JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)                              \
-  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const std::vector<Element>& a, \
-                                                    const std::vector<Element>& b);
+#define JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)                               \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const std::vector<Element>& a,  \
+                                                    const std::vector<Element>& b); \
+  JOBSPECI_EXPORT void ForEachDifference(const std::vector<Element>& a,             \
+                                         const std::vector<Element>& b,             \
+                                         const DifferenceVisitor& visit);
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_SEQUENCE_DIFF

@@ -1,12 +1,14 @@
 // The field-by-field difference of two records: one walk over both records' fields in declared
 // order, written once for all six, that goes down into nested records and sequences present on
-// both sides and names each differing field by its path.
+// both sides and names each differing field by its path. Each difference goes to a sink as it is
+// found: Diff gathers them, ForEachDifference hands them on.
 #include "jobspeci/diff.h"
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "jobspeci/compact_text.h"
@@ -21,19 +23,22 @@ namespace {
 
 using namespace internal;
 
-// A value as toString writes it; a record or sequence as its compact text.
+// A value as the inspector shows it, so that two different values never read the same; a
+// record or sequence as its compact text.
 template <class T>
 std::string ValueText(const T& value) {
   if constexpr (kValueKind<T> == ValueKind::kRecord || kValueKind<T> == ValueKind::kSequence) {
     return ToCompactString(value);
   } else {
-    return internal::ValueText(value, ValueStyle::kRecordText);
+    return internal::ValueText(value, ValueStyle::kShown);
   }
 }
 
+// `Sink` is called with each FieldDifference, an rvalue, in declared order.
+template <class Sink>
 class Differ {
  public:
-  explicit Differ(std::vector<FieldDifference>& out) : out_(out) {}
+  explicit Differ(Sink& sink) : sink_(sink) {}
 
   template <class Impl>
   void Fields(const std::string& prefix, const Impl& a, const Impl& b) {
@@ -51,8 +56,9 @@ class Differ {
       if (i < a.size() && i < b.size()) {
         Value(element, a[i], b[i], false);
       } else {
-        out_.push_back({element, i < a.size() ? ValueText(a[i]) : std::string(kUnassignedText),
-                        i < b.size() ? ValueText(b[i]) : std::string(kUnassignedText)});
+        sink_(FieldDifference{element,
+                              i < a.size() ? ValueText(a[i]) : std::string(kUnassignedText),
+                              i < b.size() ? ValueText(b[i]) : std::string(kUnassignedText)});
       }
     }
   }
@@ -64,7 +70,7 @@ class Differ {
     if (a && b) {
       Value(path, *a, *b, secret);
     } else if (a || b) {
-      out_.push_back({path, Shown(a, secret), Shown(b, secret)});
+      sink_(FieldDifference{path, Shown(a, secret), Shown(b, secret)});
     }
   }
 
@@ -80,7 +86,7 @@ class Differ {
     } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
       Sequence(path, a, b);
     } else if (!(a == b)) {
-      out_.push_back({path, Shown(a, secret), Shown(b, secret)});
+      sink_(FieldDifference{path, Shown(a, secret), Shown(b, secret)});
     }
   }
 
@@ -94,8 +100,30 @@ class Differ {
     return field ? Shown(*field, secret) : std::string(kUnassignedText);
   }
 
-  std::vector<FieldDifference>& out_;
+  Sink& sink_;
 };
+
+// Diff's sink: every difference into one list.
+struct Gathered {
+  std::vector<FieldDifference> differences;
+  void operator()(FieldDifference&& difference) { differences.push_back(std::move(difference)); }
+};
+
+// ForEachDifference's sink: each difference to the caller's visitor.
+struct Visited {
+  const DifferenceVisitor& visit;
+  void operator()(FieldDifference&& difference) const { visit(difference); }
+};
+
+template <class Impl, class Sink>
+void DiffRecords(const Impl& a, const Impl& b, Sink& sink) {
+  Differ<Sink>(sink).Fields("", a, b);
+}
+
+template <class Element, class Sink>
+void DiffSequences(const std::vector<Element>& a, const std::vector<Element>& b, Sink& sink) {
+  Differ<Sink>(sink).Sequence("", a, b);
+}
 
 }  // namespace
 }  // namespace detail
@@ -108,28 +136,41 @@ std::ostream& operator<<(std::ostream& os, const FieldDifference& difference) {
   return os << difference.path << ": " << difference.left << " != " << difference.right;
 }
 
-#define JOBSPECI_DEFINE_DIFF(Record, FIELDS)                                  \
-  std::vector<FieldDifference> Diff(const Record& a, const Record& b) {       \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #Record ")"; \
-    std::vector<FieldDifference> differences;                                 \
-    detail::Differ(differences)                                               \
-        .Fields("", internal::ImplOrReportedDefault(a, kDiff),                \
-                internal::ImplOrReportedDefault(b, kDiff));                   \
-    return differences;                                                       \
+#define JOBSPECI_DEFINE_DIFF(Record, FIELDS)                                                 \
+  std::vector<FieldDifference> Diff(const Record& a, const Record& b) {                      \
+    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #Record ")";                \
+    detail::Gathered gathered;                                                               \
+    detail::DiffRecords(internal::ImplOrReportedDefault(a, kDiff),                           \
+                        internal::ImplOrReportedDefault(b, kDiff), gathered);                \
+    return std::move(gathered.differences);                                                  \
+  }                                                                                          \
+  void ForEachDifference(const Record& a, const Record& b, const DifferenceVisitor& visit) { \
+    constexpr const char* kDiff = "zarn::iface::jobspeci::ForEachDifference(" #Record ")";   \
+    detail::Visited visited{visit};                                                          \
+    detail::DiffRecords(internal::ImplOrReportedDefault(a, kDiff),                           \
+                        internal::ImplOrReportedDefault(b, kDiff), visited);                 \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_DIFF(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_DIFF
 
-#define JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)                        \
-  std::vector<FieldDifference> Diff(const std::vector<Element>& a,          \
-                                    const std::vector<Element>& b) {        \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #List ")"; \
-    internal::ReportMovedFromRecords(a, kDiff);                             \
-    internal::ReportMovedFromRecords(b, kDiff);                             \
-    std::vector<FieldDifference> differences;                               \
-    detail::Differ(differences).Sequence("", a, b);                         \
-    return differences;                                                     \
+#define JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)                                     \
+  std::vector<FieldDifference> Diff(const std::vector<Element>& a,                       \
+                                    const std::vector<Element>& b) {                     \
+    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #List ")";              \
+    internal::ReportMovedFromRecords(a, kDiff);                                          \
+    internal::ReportMovedFromRecords(b, kDiff);                                          \
+    detail::Gathered gathered;                                                           \
+    detail::DiffSequences(a, b, gathered);                                               \
+    return std::move(gathered.differences);                                              \
+  }                                                                                      \
+  void ForEachDifference(const std::vector<Element>& a, const std::vector<Element>& b,   \
+                         const DifferenceVisitor& visit) {                               \
+    constexpr const char* kDiff = "zarn::iface::jobspeci::ForEachDifference(" #List ")"; \
+    internal::ReportMovedFromRecords(a, kDiff);                                          \
+    internal::ReportMovedFromRecords(b, kDiff);                                          \
+    detail::Visited visited{visit};                                                      \
+    detail::DiffSequences(a, b, visited);                                                \
   }
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)
 #include "jobspeci/internal/record_list.def"

@@ -1,6 +1,6 @@
 // Diff: the differing fields of two records by path, in declared order, with both values as
-// text; nested records and sequences compared inside, one-sided fields and elements as
-// differences of their own.
+// text that tells them apart; nested records and sequences compared inside, one-sided fields and
+// elements as differences of their own; ForEachDifference the same, one at a time.
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,7 +63,31 @@ TEST(DiffTest, AssignedAndUnassignedDiffer) {
   MediaSettings empty_name;
   empty_name.setMediaName("");
   EXPECT_THAT(Diff(empty_name, MediaSettings()),
-              ElementsAre(Difference("media_name", "", "'none'")));
+              ElementsAre(Difference("media_name", "\"\"", "'none'")));
+}
+
+// Values that the record text writes alike are told apart: an enumeration value without a name
+// by its number, a text by its quotes, so that "A != B" never reads as A equal to B.
+TEST(DiffTest, DifferentValuesNeverReadTheSame) {
+  MediaSettings a, b;
+  a.setPreferredFeedEdge(static_cast<FeedEdge>(7));
+  b.setPreferredFeedEdge(static_cast<FeedEdge>(8));
+  a.setMediaName("'none'");
+  a.setMediaColor("line\nbreak \"quoted\" \x01");
+  b.setMediaColor("line");
+  EXPECT_THAT(
+      Diff(a, b),
+      ElementsAre(
+          Difference("media_name", "\"'none'\"", "'none'"),
+          Difference("media_color", "\"line\\nbreak \\\"quoted\\\" \\x01\"", "\"line\""),
+          Difference("preferred_feed_edge", "unknown FeedEdge (7)", "unknown FeedEdge (8)")));
+  UncategorizedSettings x, y;
+  x.setCmykRenderingIntent(static_cast<colorprefs::RenderingIntent>(40));
+  y.setCmykRenderingIntent(static_cast<colorprefs::RenderingIntent>(41));
+  const std::vector<FieldDifference> intents = Diff(x, y);
+  ASSERT_EQ(intents.size(), 1u);
+  EXPECT_NE(intents[0].left, intents[0].right);
+  EXPECT_NE(intents[0].left.find("(40)"), std::string::npos) << intents[0].left;
 }
 
 TEST(DiffTest, DifferencesComeInDeclaredOrderAcrossDepths) {
@@ -78,7 +102,7 @@ TEST(DiffTest, DifferencesComeInDeclaredOrderAcrossDepths) {
   b.setMisc(misc);
   b.setTrayToMediaMapping({});
   EXPECT_THAT(Diff(a, b),
-              ElementsAre(Difference("hostname", "alpha", "beta"),
+              ElementsAre(Difference("hostname", "\"alpha\"", "\"beta\""),
                           Difference("misc.color_mode", "'none'", "COLORMODE_MONOCHROME"),
                           Difference("misc.zoom", "100", "120"),
                           Difference("tray_to_media_mapping", "'none'", "[]")));
@@ -160,7 +184,9 @@ template <class Record>
 class DiffOfRecords : public testing::Test {};
 TYPED_TEST_SUITE(DiffOfRecords, AllRecords, RecordTypeNames);
 
-// Diff is empty exactly when the records are equal, and swapping the records swaps the sides.
+// Diff is empty exactly when the records are equal, swapping the records swaps the sides, the
+// two sides of a difference never read the same but for the masked pincode, and
+// ForEachDifference hands out what Diff lists.
 TYPED_TEST(DiffOfRecords, IsEmptyExactlyWhenEqual) {
   std::mt19937 random(20261223);
   diaglib::ScopedCapture capture;
@@ -174,7 +200,16 @@ TYPED_TEST(DiffOfRecords, IsEmptyExactlyWhenEqual) {
     for (std::size_t k = 0; k < forward.size(); ++k) {
       EXPECT_EQ(forward[k].path, backward[k].path);
       EXPECT_EQ(forward[k].left, backward[k].right);
+      const bool pincode = forward[k].path.size() >= 7 &&
+                           forward[k].path.compare(forward[k].path.size() - 7, 7, "pincode") == 0;
+      if (!pincode) {
+        EXPECT_NE(forward[k].left, forward[k].right) << forward[k];
+      }
     }
+    std::vector<FieldDifference> visited;
+    ForEachDifference(a, b,
+                      [&](const FieldDifference& difference) { visited.push_back(difference); });
+    ASSERT_EQ(visited, forward);
   }
   EXPECT_THAT(capture.reports(), IsEmpty()) << "Diff reads only what is there";
 }
