@@ -18,6 +18,9 @@ using zarn::iface::jobspeci::inspect::ParseHexText;
 
 using Bytes = std::vector<std::uint8_t>;
 
+// As much as the inspector reads unless told otherwise.
+constexpr std::size_t kLimit = std::size_t{64} << 20;
+
 // 94 bytes: printable characters that look like hex digits and blanks, so that a character
 // column read as bytes shows; a run of zero bytes long enough for "*" lines; an odd length.
 Bytes Sample() {
@@ -87,6 +90,20 @@ const LayoutCase kLayouts[] = {
      "01 0b 00 00 00 63 61 66 65 20 30 31 30 32 20 20 7c 3e 0a 00 00 00 00 00\n"
      "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000\n"
      "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000045 4E 44"},
+    // xxd in groups of four, which are in byte order; its character column matches.
+    {"xxd_g4", R"(00000000: 010b0000 00636166 65203031 30322020  .....cafe 0102  
+00000010: 7c3e0a00 00000000 00000000 00000000  |>..............
+00000020: 00000000 00000000 00000000 00000000  ................
+*
+00000050: 00000000 00000000 00000045 4e44      ...........END
+)"},
+    // Pasted where the blanks at the ends of lines were lost, and after a byte order mark.
+    {"xxd_blanks_at_line_ends_lost",
+     "\xEF\xBB\xBF"
+     "00000000: 010b 0000 0063 6166 6520 3031 3032 2020  .....cafe 0102\n"
+     "00000010: 7c3e 0a00 0000 0000 0000 0000 0000 0000  |>..............\n"
+     "00000020: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n*\n"
+     "00000050: 0000 0000 0000 0000 0000 0045 4e44       ...........END\n"},
     {"crlf_and_blank_lines",
      "\r\n000000 01 0b 00 00 00 63 61 66 65 20 30 31 30 32 20 20\r\n\r\n"
      "000010 7c 3e 0a 00 00 00 00 00 00 00 00 00 00 00 00 00\r\n"
@@ -96,26 +113,56 @@ const LayoutCase kLayouts[] = {
 
 class HexLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(HexLayoutTest, GivesTheSampleBack) { EXPECT_EQ(ParseHexText(GetParam().text), Sample()); }
+TEST_P(HexLayoutTest, GivesTheSampleBack) {
+  EXPECT_EQ(ParseHexText(GetParam().text, kLimit), Sample());
+}
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HexLayoutTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HexTextTest, XxdStartingPastTheFirstByteGivesTheBytesShown) {
   // xxd -s 16: the first offset is where the dump begins.
-  EXPECT_EQ(ParseHexText("00000010: 7c3e 0a00  |>..\n00000014: 4142  AB\n"),
+  EXPECT_EQ(ParseHexText("00000010: 7c3e 0a00  |>..\n00000014: 4142  AB\n", kLimit),
             (Bytes{0x7c, 0x3e, 0x0a, 0x00, 0x41, 0x42}));
 }
 
+TEST(HexTextTest, TheLimitCountsEveryByteAndTheCopiesOfStarLines) {
+  EXPECT_EQ(ParseHexText("01 02", 2), (Bytes{1, 2}));
+  const char* repeated = "000000 00 00 00 00\n*\n000010 01\n";  // 16 bytes, then one more
+  EXPECT_EQ(ParseHexText(repeated, 17).size(), 17u);
+  const struct {
+    const char* text;
+    std::size_t limit;
+    std::size_t line;
+    std::size_t column;
+  } refused[] = {{"01 02 03", 2, 1, 7}, {repeated, 16, 3, 8}, {repeated, 15, 3, 1}};
+  for (const auto& refusal : refused) {
+    SCOPED_TRACE(std::string(refusal.text) + " with a limit of " + std::to_string(refusal.limit));
+    try {
+      ParseHexText(refusal.text, refusal.limit);
+      ADD_FAILURE() << "no error";
+    } catch (const HexTextError& error) {
+      EXPECT_TRUE(error.beyond_limit());
+      EXPECT_EQ(error.line(), refusal.line);
+      EXPECT_EQ(error.column(), refusal.column);
+      EXPECT_NE(
+          std::string(error.what())
+              .find("more bytes than the limit of " + std::to_string(refusal.limit) + " bytes"),
+          std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST(HexTextTest, EmptyTextGivesNoBytes) {
-  EXPECT_TRUE(ParseHexText("").empty());
-  EXPECT_TRUE(ParseHexText(" \n\t\n").empty());
+  EXPECT_TRUE(ParseHexText("", kLimit).empty());
+  EXPECT_TRUE(ParseHexText(" \n\t\n", kLimit).empty());
 }
 
 TEST(HexTextTest, TheXxdStyleDumpReadsBack) {
   Bytes bytes;
   for (int size = 0; size <= 40; ++size) {
-    EXPECT_EQ(ParseHexText(inspect::HexDump(bytes)), bytes) << size << " bytes";
+    EXPECT_EQ(ParseHexText(inspect::HexDump(bytes), kLimit), bytes) << size << " bytes";
     bytes.push_back(static_cast<std::uint8_t>(size * 53 + 7));
   }
 }
@@ -141,7 +188,7 @@ const ErrorCase kErrors[] = {
     {"star_in_plain_hex", "01 02\n*\n", 2, 1, "'*' is not a hex digit"},
     {"star_last", "00000000: 0102  ..\n*\n", 2, 2, "'*' is not followed by the offset"},
     {"star_too_much", "000000 00 00 00 00\n*\nffffff00 00\n", 3, 1,
-     "the '*' lines stand for more than 16 MiB"},
+     "the '*' line stands for more bytes than the limit of 64 MiB"},
     {"bytes_after_the_length", "000000 01 02\n000002\n000002 03\n", 3, 1,
      "the dump goes on after the line of its length"},
     {"od_word_not_byte", "000000 01 0203 04\n", 1, 11,
@@ -149,6 +196,46 @@ const ErrorCase kErrors[] = {
     {"xxd_line_without_offset", "00000000: 0102  ..\n0304\n", 2, 1,
      "expected an offset and a colon"},
     {"offset_too_long", "00000000000000000: 01\n", 1, 1, "an offset of more than 16 digits"},
+    // What the text quotes is escaped and kept short.
+    {"control_byte", "01 0b \x01zz\n", 1, 7, "'\\x01' is not a hex digit"},
+    {"long_word_in_od",
+     "000000 01 0b0c0d0e0f101112131415161718191a1b1c1d1e1f2021222324252627282930 03\n", 1, 11,
+     "not '0b0c0d0e0f101112131415161718191a1b1c1d1e...'"},
+    // Hex that is not in byte order, as od, hexdump and xxd -e print the first 37 bytes of the
+    // example ticket, 01 0b 00 00 00 70 72 65 70 ("....prep"...).
+    {"od_x2",
+     "000000 0b01 0000 7000 6572 7270 7365 2d73 3730\n"
+     "000010 0801 0000 6d00 6176 646e 6a69 016b 0016\n000020 0000 6e61 006e\n000025\n",
+     1, 8, "groups of 2 bytes after an offset, as `od -t x2` and hexdump without -C write them"},
+    {"od_x2_octal_offsets", "0000000 0b01 0000 7000 6572 7270 7365 2d73 3730\n", 1, 9,
+     "groups of 2 bytes"},
+    {"od_x2z", "000000 0b01 0000 7000 6572 7270 7365 2d73 3730  >.....prepress-07<\n", 1, 8,
+     "groups of 2 bytes"},
+    {"od_x4", "000000 00000b01 65727000 73657270 37302d73\n", 1, 8,
+     "groups of 4 bytes after an offset, as `od -t x4`"},
+    {"od_x8", "000000 6572700000000b01 37302d7373657270\n", 1, 8,
+     "groups of 8 bytes after an offset, as `od -t x8`"},
+    {"xxd_e",
+     "00000000: 00000b01 65727000 73657270 37302d73  .....prepress-07\n"
+     "00000010: 00000801 61766d00 6a69646e 0016016b  .....mvandijk...\n"
+     "00000020: 6e610000       6e                    ..ann\n",
+     1, 48,
+     "the character column '.....prepress-07' does not match the hex, which shows "
+     "'....erp.serp70-s': the hex of `xxd -e` is not in the dump's byte order"},
+    // Its right-aligned last group, where the character column is no help.
+    {"xxd_e_last_line", "00000020: 00000000       01                    .....\n", 1, 26,
+     "the character column '01                    .....' does not match the hex, which shows "
+     "'....'"},
+    {"xxd_edited", "00000000: 010b 0000 0070 7265 7073 6573 732d 3037  .....prepress-07\n", 1, 52,
+     "the character column '.....prepress-07' does not match the hex, which shows "
+     "'.....prepsess-07'"},
+    {"od_x1z_edited",
+     "000000 01 0b 00 00 00 71 72 65 70 72 65 73 73 2d 30 37  >.....prepress-07<\n000010\n", 1, 57,
+     "the character column '>.....prepress-07<' does not match the hex, which shows "
+     "'.....qrepress-07': after an edit of the hex, delete the column or edit it too"},
+    {"hexdump_C_edited",
+     "00000000  01 0b 00 00 00 71 72 65  70 72 65 73 73 2d 30 37  |.....prepress-07|\n", 1, 61,
+     "the character column '|.....prepress-07|' does not match the hex"},
 };
 
 class HexErrorTest : public ::testing::TestWithParam<ErrorCase> {};
@@ -156,7 +243,7 @@ class HexErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(HexErrorTest, SaysWhereAndWhat) {
   const ErrorCase& error = GetParam();
   try {
-    ParseHexText(error.text);
+    ParseHexText(error.text, kLimit);
     FAIL() << "no error";
   } catch (const HexTextError& thrown) {
     EXPECT_EQ(thrown.line(), error.line);

@@ -12,33 +12,53 @@
 
 namespace zarn::iface::jobspeci::inspect {
 
-// What is wrong with a hex text, and where: "line 3, column 7: 'g' is not a hex digit".
+// What is wrong with a hex text, and where: "line 3, column 7: 'g' is not a hex digit". The
+// bytes it quotes are escaped (\x01), so that the message stays one line of plain text.
 class HexTextError : public std::runtime_error {
  public:
-  HexTextError(std::size_t line, std::size_t column, const std::string& reason);
+  HexTextError(std::size_t line, std::size_t column, const std::string& reason,
+               bool beyond_limit = false);
   std::size_t line() const { return line_; }
   std::size_t column() const { return column_; }
+  // The text was well formed so far, but stands for more bytes than the limit allows.
+  bool beyond_limit() const { return beyond_limit_; }
 
  private:
   std::size_t line_;
   std::size_t column_;
+  bool beyond_limit_;
 };
 
 // The bytes that `text` shows. The first line that holds anything tells the layout:
 //   - xxd: "00000010: 0102 0304 ...  ....": an offset with a colon, the bytes in groups of any
-//     even number of digits, and the character column after two spaces, which is skipped;
+//     even number of digits, and the character column after two spaces;
 //   - od and hexdump: "000010 01 02 03 ..." (`od -A x -t x1`, also with z) or
 //     "00000010  01 02 ...  |....|" (`hexdump -C`): an offset of six or more digits, then single
-//     bytes; a column of characters in > < or | | is skipped, and a line with only an offset
-//     closes the dump with its length;
+//     bytes, and a column of characters in > < or | |; a line with only an offset closes the dump
+//     with its length;
 //   - anything else is plain hex: digits in groups of any even length between white space, as
 //     `xxd -p` writes them.
 // Offsets are hexadecimal; each must follow from the bytes before it (the first may be any,
 // as after `xxd -s`). A line "*", which xxd -a, od and hexdump write in place of lines that
-// repeat the one before, stands for copies of that line up to the next offset (at most 16 MiB
-// in all). Upper- and lower-case digits, blank lines and CR LF line ends are accepted.
-// Throws HexTextError for anything else.
-std::vector<std::uint8_t> ParseHexText(std::string_view text);
+// repeat the one before, stands for copies of that line up to the next offset. Upper- and
+// lower-case digits, blank lines, CR LF line ends and a UTF-8 byte order mark before the text
+// are accepted.
+//
+// Hex text that does not show the bytes in their order is refused, never read as bytes: od's and
+// hexdump's groups of two, four or eight bytes (`od -t x2`, plain `hexdump`), which hold each
+// group's bytes in the machine's order, and little-endian groups (`xxd -e`), which the character
+// column, wherever there is one, shows up: every character of a column must be the byte below
+// it, as the tools write it ('.' for a byte outside printable ASCII).
+//
+// More than `max_bytes` bytes, the copies of "*" lines included, are refused before they are
+// made (beyond_limit()). Throws HexTextError for anything else.
+std::vector<std::uint8_t> ParseHexText(std::string_view text, std::size_t max_bytes);
+
+// `text` without the UTF-8 byte order mark that some editors write at its front.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
+// A size as the inspector's messages write it: "64 MiB", "3 KiB", "575 bytes", "1 byte".
+std::string SizeText(std::uint64_t bytes);
 
 }  // namespace zarn::iface::jobspeci::inspect
 

@@ -95,7 +95,8 @@ void CheckType(const DumpOptions& options) {
 std::vector<std::uint8_t> FromHex(const std::string& file, const std::vector<std::uint8_t>& bytes) {
   try {
     return inspect::ParseHexText(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        std::size_t{64} << 20);
   } catch (const inspect::HexTextError& error) {
     throw Trouble(Source(file) + ": bad hex text: " + error.what());
   }
