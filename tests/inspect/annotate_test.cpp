@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,13 @@ TEST(DumpTypesTest, NamesTheRecordsAndSequencesOfTheRecordList) {
   EXPECT_FALSE(inspect::IsDumpType(""));
 }
 
+// The text of a value as WriteTextOf hands it out, joined.
+std::string JoinedText(const inspect::DumpValue& value, bool compact) {
+  std::string text;
+  inspect::WriteTextOf(value, compact, [&](std::string_view piece) { text += piece; });
+  return text;
+}
+
 TEST(DumpTypesTest, ValueTextsAndDifferences) {
   const TrayConfiguration tray = FullRecord<TrayConfiguration>(3);
   TrayConfiguration other = tray;
@@ -271,10 +279,14 @@ TEST(DumpTypesTest, ValueTextsAndDifferences) {
   const auto b = inspect::DecodeDump("TrayConfiguration", other_bytes.data(), other_bytes.size());
   ASSERT_TRUE(std::holds_alternative<TrayConfiguration>(a.value));
   EXPECT_EQ(a.size, bytes.size());
-  EXPECT_EQ(inspect::TextOf(a.value), tray.toString());
-  EXPECT_EQ(inspect::CompactTextOf(a.value), ToCompactString(tray));
-  EXPECT_EQ(inspect::DiffOf(a.value, b.value), Diff(tray, other));
-  EXPECT_EQ(inspect::DiffOf(a.value, b.value).size(), 1u);
+  EXPECT_EQ(JoinedText(a.value, false), tray.toString());
+  EXPECT_EQ(JoinedText(a.value, true), ToCompactString(tray));
+  std::vector<FieldDifference> differences;
+  inspect::ForEachDifferenceOf(a.value, b.value, [&](const FieldDifference& difference) {
+    differences.push_back(difference);
+  });
+  EXPECT_EQ(differences, Diff(tray, other));
+  EXPECT_EQ(differences.size(), 1u);
   EXPECT_EQ(inspect::EncodedBytes(a.value), bytes);
 }
 

@@ -1,12 +1,15 @@
 // jobspeci-inspect run as a process, as a user runs it: on the example dump, on copies of it cut
-// short or with bytes after it, on bad hex text and on the hex text of xxd and od, and on pairs
-// of tickets that differ; each run checked for its standard output, its standard error and its
-// exit status.
+// short or with bytes after it, on bad hex text and on the hex text of xxd and od, on pairs of
+// tickets that differ, and with a terminal for its output; each run checked for its standard
+// output, its standard error and its exit status.
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +97,12 @@ std::string Example() { return AsText(inspect::EncodeExampleTicket()); }
 
 std::string ExampleText() { return inspect::BuildExampleTicket().toString() + "\n"; }
 
+JsonOptions Revealed() {
+  JsonOptions options;
+  options.reveal_pincode = true;
+  return options;
+}
+
 // A file holding `bytes`, removed again with the fixture.
 class ToolTest : public ::testing::Test {
  protected:
@@ -162,7 +171,7 @@ struct CutCase {
 // The example ticket cut short at a few places: in the first field, in a text of a nested
 // record, in a sibling library's value, in a sequence element, one byte before the end.
 const CutCase kCuts[] = {
-    {0, "truncated at offset 0 in hostname (presence byte): 1 byte needed, 0 remain"},
+    {1, "truncated at offset 1 in hostname (length): 4 bytes needed, 0 remain"},
     {130, "truncated at offset 128 in media.media_name (length): 4 bytes needed, 2 remain"},
     {138, "truncated at offset 132 in media.media_name (text): 9 bytes needed, 6 remain"},
     {230,
@@ -177,6 +186,9 @@ const CutCase kCuts[] = {
 };
 
 TEST_F(ToolTest, DumpCutShortSaysWhereItStopped) {
+  const Outcome empty = Inspect({"decode"}, "");
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_EQ(empty.err, "jobspeci-inspect: standard input is empty\n");
   for (const CutCase& cut : kCuts) {
     SCOPED_TRACE("cut at " + std::to_string(cut.cut));
     const Outcome run = Inspect({"decode"}, Example().substr(0, cut.cut));
@@ -302,6 +314,76 @@ TEST_F(ToolTest, HelpOnEverySubcommandAndTheVersion) {
   EXPECT_EQ(version.out, "jobspeci-inspect " JOBSPECI_VERSION_STRING "\n");
 }
 
+// Runs the program as from a shell in a terminal: its standard output a pseudo-terminal, what
+// reaches the terminal returned as `out`, without the carriage returns that the terminal adds.
+Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
+  Outcome run;
+  int terminal = -1;
+  int program_side = -1;
+  if (::openpty(&terminal, &program_side, nullptr, nullptr, nullptr) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+    return run;
+  }
+  const std::string err = Scratch("terminal_stderr");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, program_side, 1);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addclose(&actions, terminal);
+  posix_spawn_file_actions_addclose(&actions, program_side);
+  std::vector<std::string> words = {JOBSPECI_INSPECT_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(program_side);
+  if (spawned == 0) {
+    // Read while the program writes, so that a full terminal never holds it up.
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(terminal, buffer, sizeof buffer)) > 0) run.out.append(buffer, count);
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  } else {
+    ADD_FAILURE() << "cannot run the program: " << std::strerror(spawned);
+  }
+  ::close(terminal);
+  run.out.erase(std::remove(run.out.begin(), run.out.end(), '\r'), run.out.end());
+  run.err = ReadFile(err);
+  std::remove(err.c_str());
+  return run;
+}
+
+// Raw wire bytes would reach the terminal and could change its settings: they are refused there,
+// while hex text is written, and raw bytes still go to a pipe or a file.
+TEST_F(ToolTest, RawBytesAreNotWrittenToATerminal) {
+  const std::string refusal =
+      "jobspeci-inspect: the wire bytes are binary and standard output is a terminal: --hex "
+      "writes them as hex text, or send them to a file or a pipe (> ticket.bin)\n";
+  const std::string json = File("ticket.json", ToJson(inspect::BuildExampleTicket(), Revealed()));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"example"}, std::vector<std::string>{"encode", json}}) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome raw = InspectOnTerminal(arguments);
+    EXPECT_EQ(raw.status, 2);
+    EXPECT_EQ(raw.out, "") << "nothing reaches the terminal";
+    EXPECT_EQ(raw.err, refusal);
+
+    std::vector<std::string> hex = arguments;
+    hex.insert(hex.begin() + 1, "--hex");
+    const Outcome as_hex = InspectOnTerminal(hex);
+    EXPECT_EQ(as_hex.status, 0) << as_hex.err;
+    EXPECT_EQ(as_hex.out, inspect::HexDump(inspect::EncodeExampleTicket()));
+
+    EXPECT_EQ(Inspect(arguments).out, Example()) << "to a file, the bytes";
+  }
+}
+
 // The hex text that the real xxd and od make of the example dump, where they are installed.
 TEST_F(ToolTest, HexTextOfXxdAndOd) {
   const std::string dump = File("example.bin", Example());
@@ -380,12 +462,6 @@ TEST_F(ToolTest, DiffListsTheDifferingFieldsByPath) {
 }
 
 // --- JSON ---------------------------------------------------------------------------------------
-
-JsonOptions Revealed() {
-  JsonOptions options;
-  options.reveal_pincode = true;
-  return options;
-}
 
 TEST_F(ToolTest, DecodeJsonIsTheJsonFormWithThePincodeMaskedUnlessRevealed) {
   const TicketSettings ticket = inspect::BuildExampleTicket();

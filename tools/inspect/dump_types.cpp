@@ -1,15 +1,52 @@
 #include "dump_types.h"
 
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
-#include "jobspeci/compact_text.h"
+#include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/marshallers.h"
-#include "jobspeci/to_string.h"
 
 namespace zarn::iface::jobspeci::inspect {
+namespace {
+
+// Notes the first length or count beyond the dump, with the path of what it belongs to.
+class SizeWatch : public internal::DecodeObserver {
+ public:
+  explicit SizeWatch(std::size_t size) : size_(size) {}
+
+  void Enter(const internal::DecodeItem& item) override {
+    if (found_) return;
+    const auto depth = static_cast<std::size_t>(item.depth);
+    if (paths_.size() <= depth) paths_.resize(depth + 1);
+    paths_[depth].assign(item.path);
+    depth_ = depth;
+  }
+  void Leave(std::size_t) override {
+    if (depth_ > 0) --depth_;
+  }
+  void Part(const internal::DecodedPart& part) override {
+    const bool size =
+        part.part == internal::DecodePart::kLength || part.part == internal::DecodePart::kCount;
+    if (found_ || !size || part.number < 0 || static_cast<std::uint64_t>(part.number) <= size_) {
+      return;
+    }
+    found_ = SizeBeyondDump{part.offset, paths_[depth_], part.part == internal::DecodePart::kCount,
+                            part.number};
+  }
+
+  std::optional<SizeBeyondDump> Take() { return std::move(found_); }
+
+ private:
+  std::size_t size_;
+  std::vector<std::string> paths_;  // of each value the walk is inside of, by depth
+  std::size_t depth_ = 0;
+  std::optional<SizeBeyondDump> found_;
+};
+
+}  // namespace
 
 const std::vector<std::string_view>& DumpTypeNames() {
   static const std::vector<std::string_view> kNames = [] {
@@ -42,28 +79,49 @@ DecodedDump DecodeDump(std::string_view type, const std::uint8_t* data, std::siz
   return dump;
 }
 
-std::string TextOf(const DumpValue& value) {
-  return std::visit([](const auto& held) { return ToString(held); }, value);
+std::optional<SizeBeyondDump> FirstSizeBeyondDump(std::string_view type, const std::uint8_t* data,
+                                                  std::size_t size) {
+  SizeWatch watch(size);
+  WithDumpType(type, [&](auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    auto stream = std::make_shared<ByteStream>(std::vector<std::uint8_t>(data, data + size));
+    try {
+      internal::DecodeObserved<T>(stream, watch);
+    } catch (const proglibs::linkio::StreamError&) {
+      // A dump that ends too soon: what the watch saw until then is the answer.
+    }
+  });
+  return watch.Take();
 }
 
-std::string CompactTextOf(const DumpValue& value) {
-  return std::visit([](const auto& held) { return ToCompactString(held); }, value);
+std::vector<std::string_view> TypesTakingEveryByte(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string_view> types;
+  for (const std::string_view type : DumpTypeNames()) {
+    try {
+      if (DecodeDump(type, data, size).size == size) types.push_back(type);
+    } catch (const DecodeError&) {
+    }
+  }
+  return types;
 }
 
 void WriteTextOf(const DumpValue& value, bool compact,
                  const std::function<void(std::string_view)>& piece) {
-  const internal::TextForm form =
-      compact ? internal::TextForm::kCompact : internal::TextForm::kFull;
-  std::visit([&](const auto& held) { internal::WriteTextInPieces(held, form, piece); }, value);
+  std::visit(
+      [&](const auto& held) {
+        internal::WriteTextInPieces(
+            held, compact ? internal::TextForm::kCompact : internal::TextForm::kFull, piece);
+      },
+      value);
 }
 
-std::vector<FieldDifference> DiffOf(const DumpValue& a, const DumpValue& b) {
-  return std::visit(
-      [](const auto& left, const auto& right) -> std::vector<FieldDifference> {
+void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b, const DifferenceVisitor& visit) {
+  std::visit(
+      [&](const auto& left, const auto& right) {
         if constexpr (std::is_same_v<decltype(left), decltype(right)>) {
-          return Diff(left, right);
+          ForEachDifference(left, right, visit);
         } else {
-          throw std::invalid_argument("DiffOf: the two values are of different types");
+          throw std::invalid_argument("ForEachDifferenceOf: the two values are of different types");
         }
       },
       a, b);

@@ -2,13 +2,14 @@
 // the library's functions, chosen by the type's name at run time.
 //
 //   DecodedDump dump = DecodeDump("TicketSettings", bytes.data(), bytes.size());  // DecodeError
-//   std::cout << TextOf(dump.value) << '\n';
+//   WriteTextOf(dump.value, false, [](std::string_view piece) { std::cout << piece; });
 #ifndef JOBSPECI_TOOLS_INSPECT_DUMP_TYPES_H
 #define JOBSPECI_TOOLS_INSPECT_DUMP_TYPES_H
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +41,24 @@ struct DecodedDump {
 // DecodeBytesPrefix; throws DecodeError where they end too soon.
 DecodedDump DecodeDump(std::string_view type, const std::uint8_t* data, std::size_t size);
 
+// A text's length or a sequence's count, read from a dump, that asks for more bytes than the
+// whole dump holds (a count for at least a byte per element). Such a size marks bytes that are
+// no dump of the type at all (another type's, hex text, JSON), where a dump merely cut short
+// asks for a little more than remains.
+struct SizeBeyondDump {
+  std::size_t offset = 0;   // of the length or the count
+  std::string path;         // of the text or the sequence
+  bool count = false;       // a sequence's count; otherwise a text's length
+  std::int64_t number = 0;  // the length or the count
+};
+
+// The first length or count beyond the dump that its decode as `type` reads, if any.
+std::optional<SizeBeyondDump> FirstSizeBeyondDump(std::string_view type, const std::uint8_t* data,
+                                                  std::size_t size);
+
+// The types of DumpTypeNames that the bytes hold exactly: a value that takes every byte.
+std::vector<std::string_view> TypesTakingEveryByte(const std::uint8_t* data, std::size_t size);
+
 // Calls visit(static_cast<T*>(nullptr)) with the type named `type` (one of DumpTypeNames).
 template <class Visitor>
 void WithDumpType(std::string_view type, Visitor&& visit) {
@@ -49,18 +68,15 @@ void WithDumpType(std::string_view type, Visitor&& visit) {
   });
 }
 
-// The one-line text of a value (toString, or the stream operator of a sequence), and its
-// compact text (ToCompactString).
-std::string TextOf(const DumpValue& value);
-std::string CompactTextOf(const DumpValue& value);
-
-// The same texts handed to `piece` as they are written, so that a large one need not be held
-// whole.
+// The one-line text of a value (toString, or the stream operator of a sequence), or with
+// `compact` its compact text (ToCompactString), handed to `piece` a piece at a time, so that the
+// text of a large value is never held whole.
 void WriteTextOf(const DumpValue& value, bool compact,
                  const std::function<void(std::string_view)>& piece);
 
-// The fields in which two values of the same type differ (Diff); both must hold the same type.
-std::vector<FieldDifference> DiffOf(const DumpValue& a, const DumpValue& b);
+// Calls `visit` with each field in which two values of the same type differ, as Diff lists them
+// (ForEachDifference); both must hold the same type.
+void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b, const DifferenceVisitor& visit);
 
 // The wire bytes of `value`, as its marshaller writes them (EncodeBytes).
 std::vector<std::uint8_t> EncodedBytes(const DumpValue& value);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "hex_text.h"
+
 namespace zarn::iface::jobspeci::inspect {
 
 std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented) {
@@ -18,13 +20,14 @@ std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented) {
 DumpValue ValueOfJson(std::string_view type, std::string_view json) {
   std::optional<DumpValue> value;
   WithDumpType(type, [&](auto* tag) {
-    value.emplace(FromJson<std::remove_pointer_t<decltype(tag)>>(json));
+    value.emplace(FromJson<std::remove_pointer_t<decltype(tag)>>(WithoutByteOrderMark(json)));
   });
   if (!value) throw std::invalid_argument("ValueOfJson: no type " + std::string(type));
   return std::move(*value);
 }
 
 bool LooksLikeJson(std::string_view text) {
+  text = WithoutByteOrderMark(text);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }

@@ -17,12 +17,13 @@ namespace zarn::iface::jobspeci::inspect {
 // two spaces a level.
 std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented);
 
-// The value of the type named `type` (one of DumpTypeNames) that `json` describes; throws
-// JsonError.
+// The value of the type named `type` (one of DumpTypeNames) that `json` describes, a UTF-8 byte
+// order mark before it skipped; throws JsonError.
 DumpValue ValueOfJson(std::string_view type, std::string_view json);
 
-// Whether `text` looks like JSON rather than a wire dump or hex text: its first byte other than
-// white space opens an object or an array.
+// Whether `text` looks like JSON rather than a wire dump or hex text: after a byte order mark, if
+// any, its first byte other than white space opens an object or an array, as the JSON of every
+// record and sequence begins.
 bool LooksLikeJson(std::string_view text);
 
 }  // namespace zarn::iface::jobspeci::inspect

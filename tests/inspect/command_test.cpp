@@ -1,0 +1,374 @@
+// jobspeci-inspect's command layer run in process on hostile and careless inputs, a table per
+// surface: dumps, hex text, the command line and the inputs of diff. Each run is checked for its
+// exit status, its output and its one line of trouble.
+#include "command.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "example_ticket.h"
+#include "hex_dump.h"
+#include "jobspeci/jobspeci.h"
+#include "jobspeci/json.h"
+
+namespace jobspeci_test {
+namespace {
+
+using namespace zarn::iface::jobspeci;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome Inspect(const std::vector<std::string>& arguments, const std::string& input = "",
+                bool terminal = false) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  inspect::Console console{in, out, err, terminal};
+  Outcome outcome;
+  outcome.status = inspect::RunInspect(arguments, console);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+template <class Value>
+std::string Dump(const Value& value) {
+  const std::vector<std::uint8_t> bytes = EncodeBytes(value);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string Example() { return Dump(inspect::BuildExampleTicket()); }
+
+std::string ExampleJson() {
+  JsonOptions options;
+  options.reveal_pincode = true;
+  return ToJson(inspect::BuildExampleTicket(), options);
+}
+
+// The four bytes at `offset` as a decoder reads a text's length: least significant first.
+std::uint32_t LengthAt(const std::string& bytes, std::size_t offset) {
+  std::uint32_t length = 0;
+  for (std::size_t i = 4; i-- > 0;) {
+    length = length << 8 | static_cast<std::uint8_t>(bytes.at(offset + i));
+  }
+  return length;
+}
+
+// A table's case: the arguments, standard input, and the whole of standard error.
+struct TroubleCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string err;
+};
+
+void ExpectTrouble(const TroubleCase& trouble) {
+  SCOPED_TRACE(trouble.name);
+  const Outcome run = Inspect(trouble.arguments, trouble.input);
+  EXPECT_EQ(run.status, inspect::kExitTrouble);
+  EXPECT_EQ(run.err, trouble.err);
+}
+
+constexpr const char* kPrefix = "jobspeci-inspect: standard input: ";
+
+// A dump that the type reads a length or a count from that the whole input cannot back gets the
+// likely mistake named; one merely cut short keeps the library's message.
+TEST(CommandTest, DumpTroubleNamesTheLikelyMistake) {
+  const std::string hex = inspect::HexDump(inspect::EncodeExampleTicket());
+  const std::string json = ExampleJson();
+  const TroubleCase cases[] = {
+      {"empty", {"decode"}, "", "jobspeci-inspect: standard input is empty\n"},
+      {"empty_annotated",
+       {"decode", "--annotate"},
+       "",
+       "jobspeci-inspect: standard input is empty\n"},
+      {"empty_hex",
+       {"decode", "--hex"},
+       " \n",
+       std::string(kPrefix) + "the hex text shows no bytes\n"},
+      {"hex_without_hex",
+       {"decode"},
+       hex,
+       std::string(kPrefix) +
+           "truncated at offset 5 in hostname (text): 808464432 bytes needed, 2442 remain; the "
+           "whole input is only 2447 bytes: it looks like hex text, which --hex reads\n"},
+      {"json",
+       {"decode"},
+       json,
+       std::string(kPrefix) + "truncated at offset 5 in hostname (text): " +
+           std::to_string(LengthAt(json, 1)) + " bytes needed, " + std::to_string(json.size() - 5) +
+           " remain; the whole input is only " + std::to_string(json.size()) +
+           " bytes: it looks like JSON, which `encode` turns into a dump\n"},
+      {"json_after_a_byte_order_mark",
+       {"decode", "--compact"},
+       "\xEF\xBB\xBF" + json,
+       std::string(kPrefix) + "truncated at offset 5 in hostname (text): 578535355 bytes needed, " +
+           std::to_string(json.size() - 2) + " remain; the whole input is only " +
+           std::to_string(json.size() + 3) +
+           " bytes: it looks like JSON, which `encode` turns into a dump\n"},
+      {"wrong_type",
+       {"decode", "--type", "MediaSettings"},
+       Example(),
+       std::string(kPrefix) +
+           "truncated at offset 10 in media_name (text): 1919968626 bytes needed, 565 remain; the "
+           "whole input is only 575 bytes: it is a whole TicketSettings dump (--type "
+           "TicketSettings)\n"},
+      {"wrong_type_annotated",
+       {"decode", "--annotate", "-t", "MediaSettings"},
+       Example(),
+       std::string(kPrefix) +
+           "truncated at offset 10 in media_name (text): 1919968626 bytes needed, 565 remain; the "
+           "whole input is only 575 bytes: it is a whole TicketSettings dump (--type "
+           "TicketSettings)\n"},
+      {"count_beyond_the_input",
+       {"decode", "-t", "PageRangesList"},
+       Example(),
+       std::string(kPrefix) +
+           "truncated at offset 32 in [0].media.media_name (text): 1442155 bytes needed, 543 "
+           "remain; the count at offset 0 of PageRangesList, 2817 elements, is more than the "
+           "whole input of 575 bytes can hold: it is a whole TicketSettings dump (--type "
+           "TicketSettings)\n"},
+      {"no_type_takes_it",
+       {"decode"},
+       std::string("\x01\xff\xff\xff\x7f", 5) + "rest",
+       std::string(kPrefix) +
+           "truncated at offset 5 in hostname (text): 2147483647 bytes needed, 4 remain; the "
+           "whole input is only 9 bytes: it is likely no TicketSettings dump (--type names the "
+           "type)\n"},
+      // Cut short: today's messages, as the README shows one.
+      {"cut_short",
+       {"decode"},
+       Example().substr(0, 400),
+       std::string(kPrefix) +
+           "truncated at offset 399 in page_program[1].media.media_type (value): 4 bytes needed, 1 "
+           "remains\n"},
+      {"cut_in_a_text",
+       {"decode", "--annotate"},
+       Example().substr(0, 138),
+       std::string(kPrefix) +
+           "truncated at offset 132 in media.media_name (text): 9 bytes needed, 6 remain\n"},
+      {"cut_in_a_sequence",
+       {"decode", "-t", "TraysConfigurationList"},
+       std::string("\x02\x00\x00\x00\x01\x00\x00", 7),
+       std::string(kPrefix) +
+           "truncated at offset 4 in [0].tray_id (value): 4 bytes needed, 3 remain\n"},
+  };
+  for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
+}
+
+// Input past the limit is refused without reading on; --max-input raises the limit, for hex
+// text's '*' lines as for the bytes read.
+TEST(CommandTest, InputHasALimitThatAnOptionRaises) {
+  const std::string repeated =
+      "00000000: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n*\n"
+      "00100010: 0102                                     ..\n";
+  const TroubleCase cases[] = {
+      {"dump",
+       {"decode", "--max-input", "574"},
+       Example(),
+       std::string(kPrefix) + "larger than the input limit of 574 bytes (--max-input raises it)\n"},
+      {"json",
+       {"encode", "--max-input", "1K"},
+       ExampleJson(),
+       std::string(kPrefix) + "larger than the input limit of 1 KiB (--max-input raises it)\n"},
+      {"hex_text_itself",
+       {"decode", "--hex", "--max-input", "100"},
+       repeated,
+       std::string(kPrefix) + "larger than the input limit of 100 bytes (--max-input raises it)\n"},
+      {"star_line",
+       {"decode", "--hex", "--max-input", "1M"},
+       repeated,
+       std::string(kPrefix) +
+           "bad hex text: line 3, column 1: the '*' line stands for more bytes than the limit of "
+           "1 MiB (--max-input raises it)\n"},
+      {"diff",
+       {"diff", "--max-input", "574", "-", "no-such-file"},
+       Example(),
+       std::string(kPrefix) + "larger than the input limit of 574 bytes (--max-input raises it)\n"},
+  };
+  for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
+  const Outcome not_a_size = Inspect({"decode", "--max-input", "lots"});
+  EXPECT_EQ(not_a_size.status, 2);
+  EXPECT_EQ(not_a_size.err.rfind("jobspeci-inspect: --max-input: lots", 0), 0u) << not_a_size.err;
+
+  EXPECT_EQ(Inspect({"decode", "--max-input", "575", "--compact"}, Example()).status, 0);
+  const Outcome raised = Inspect({"decode", "--hex", "--max-input", "2M", "--allow-trailing", "-t",
+                                  "FinishingSettings", "--compact"},
+                                 repeated);
+  EXPECT_EQ(raised.status, 0) << raised.err;
+  EXPECT_EQ(Inspect({"decode", "--hex", "--allow-trailing"}, repeated).status, 0)
+      << "the default limit is 64 MiB";
+}
+
+TEST(CommandTest, TheCommandLineNamesTheMistake) {
+  const TroubleCase cases[] = {
+      {"unknown_subcommand",
+       {"decod", "ticket.bin"},
+       "",
+       "jobspeci-inspect: unknown subcommand 'decod'; the subcommands are decode, encode, diff "
+       "and example\n"},
+      {"no_subcommand",
+       {},
+       "",
+       "jobspeci-inspect: A subcommand is required (--help lists the options)\n"},
+  };
+  for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
+}
+
+// Raw wire bytes never go to a terminal; hex text does, and raw bytes go anywhere else.
+TEST(CommandTest, RawBytesAreRefusedForATerminal) {
+  const std::string refusal =
+      "jobspeci-inspect: the wire bytes are binary and standard output is a terminal: --hex "
+      "writes them as hex text, or send them to a file or a pipe (> ticket.bin)\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"example"}, std::vector<std::string>{"encode"}}) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome refused = Inspect(arguments, ExampleJson(), true);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, refusal);
+
+    std::vector<std::string> hex = arguments;
+    hex.push_back("--hex");
+    const Outcome as_hex = Inspect(hex, ExampleJson(), true);
+    EXPECT_EQ(as_hex.status, 0);
+    EXPECT_EQ(as_hex.out, inspect::HexDump(inspect::EncodeExampleTicket()));
+
+    const Outcome raw = Inspect(arguments, ExampleJson(), false);
+    EXPECT_EQ(raw.status, 0);
+    EXPECT_EQ(raw.out, Example());
+  }
+  EXPECT_EQ(Inspect({"decode", "--compact"}, Example(), true).status, 0) << "text is no bytes";
+}
+
+// Files for diff, removed with the fixture.
+class DiffInputTest : public ::testing::Test {
+ protected:
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path =
+        ::testing::TempDir() + "jobspeci_command_" + std::to_string(::getpid()) + "_" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    files_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const std::string& file : files_) std::remove(file.c_str());
+  }
+
+ private:
+  std::vector<std::string> files_;
+};
+
+// The shapes diff must take: a dump that opens like JSON, JSON after a byte order mark, and a
+// file that is neither, which gets both reasons.
+TEST_F(DiffInputTest, ADumpThatOpensLikeJsonIsStillADump) {
+  // 116 bytes of "[": every optional field present, every value 0x5b5b5b5b.
+  const std::string brackets(116, '[');
+  ASSERT_NO_THROW(DecodeBytes<FinishingSettings>(
+      reinterpret_cast<const std::uint8_t*>(brackets.data()), brackets.size()));
+  FinishingSettings changed = DecodeBytes<FinishingSettings>(
+      reinterpret_cast<const std::uint8_t*>(brackets.data()), brackets.size());
+  changed.setCollate(false);
+  const std::string a = File("brackets.bin", brackets);
+  const Outcome same = Inspect({"diff", "-t", "FinishingSettings", a, "-"}, brackets);
+  EXPECT_EQ(same.status, 0) << same.err;
+  const Outcome differs = Inspect({"diff", "-t", "FinishingSettings", a, "-"}, Dump(changed));
+  EXPECT_EQ(differs.status, 1) << differs.err;
+  EXPECT_EQ(differs.out, "collate: 1 != 0\n");
+
+  // As hex text, too.
+  const Outcome hex =
+      Inspect({"diff", "--hex", "-t", "FinishingSettings",
+               File("brackets.hex", inspect::HexDump({brackets.begin(), brackets.end()})), a},
+              "");
+  EXPECT_EQ(hex.status, 2) << "a is no hex text: " << hex.err;
+}
+
+TEST_F(DiffInputTest, AByteOrderMarkIsSkippedAsEncodeSkipsIt) {
+  const std::string json = "\xEF\xBB\xBF" + ExampleJson();
+  const Outcome encoded = Inspect({"encode"}, json);
+  EXPECT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_EQ(encoded.out, Example());
+  const Outcome diffed = Inspect({"diff", File("bom.json", json), "-"}, Example());
+  EXPECT_EQ(diffed.status, 0) << diffed.err;
+  EXPECT_EQ(diffed.out, "");
+}
+
+// The JSON reader's own words are its business: the cases check what the inspector says around
+// them.
+TEST_F(DiffInputTest, NeitherJsonNorADumpGivesBothReasons) {
+  const std::string other = File("example.bin", Example());
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    const char* begins;
+    const char* as_dump;  // what follows "; as a dump, "
+  } cases[] = {
+      {"broken_json",
+       {"diff", "-", other},
+       "{\"hostname\":",
+       "neither JSON nor a TicketSettings dump: as JSON, ",
+       "truncated at offset 5 in hostname (text): 1936680994 bytes needed, 7 remain; the whole "
+       "input is only 12 bytes: it is likely no TicketSettings dump (--type names the type)\n"},
+      {"brackets_cut_short",
+       {"diff", "-t", "FinishingSettings", "-", other},
+       std::string(40, '['),
+       "neither JSON nor a FinishingSettings dump: as JSON, ",
+       "truncated at offset 38 in trim_workflow (value): 4 bytes needed, 2 remain\n"},
+      {"json_as_hex",
+       {"diff", "--hex", "-", other},
+       "{\"x\": 1}",
+       "neither JSON nor a TicketSettings dump: as JSON, ",
+       "bad hex text: line 1, column 1: '{' is not a hex digit\n"},
+  };
+  for (const auto& trouble : cases) {
+    SCOPED_TRACE(trouble.name);
+    const Outcome run = Inspect(trouble.arguments, trouble.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(std::string(kPrefix) + trouble.begins, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(std::string("; as a dump, ") + trouble.as_dump), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+  }
+  const Outcome empty = Inspect({"diff", "-", other});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_EQ(empty.err, "jobspeci-inspect: standard input is empty\n");
+}
+
+// Values that differ read differently on the two sides, as the library's Diff writes them.
+TEST_F(DiffInputTest, DifferentValuesReadDifferentlyAsTheLibraryWritesThem) {
+  MediaSettings a, b;
+  a.setPreferredFeedEdge(static_cast<FeedEdge>(7));
+  b.setPreferredFeedEdge(static_cast<FeedEdge>(8));
+  a.setMediaName("'none'");
+  a.setMediaColor("white\n");
+  b.setMediaColor("white");
+  const Outcome run =
+      Inspect({"diff", "-t", "MediaSettings", File("a.bin", Dump(a)), "-"}, Dump(b));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "media_name: \"'none'\" != 'none'\n"
+            "media_color: \"white\\n\" != \"white\"\n"
+            "preferred_feed_edge: unknown FeedEdge (7) != unknown FeedEdge (8)\n");
+  std::ostringstream library;
+  for (const FieldDifference& difference : Diff(a, b)) library << difference << '\n';
+  EXPECT_EQ(run.out, library.str());
+}
+
+}  // namespace
+}  // namespace jobspeci_test

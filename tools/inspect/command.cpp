@@ -1,0 +1,591 @@
+#include "command.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "annotate.h"
+#include "dump_types.h"
+#include "example_ticket.h"
+#include "hex_dump.h"
+#include "hex_text.h"
+#include "jobspeci/json.h"
+#include "jobspeci/version.h"
+#include "json_form.h"
+
+namespace zarn::iface::jobspeci::inspect {
+namespace {
+
+constexpr const char* kProgram = "jobspeci-inspect";
+constexpr const char* kDefaultType = "TicketSettings";
+constexpr const char* kSubcommands[] = {"decode", "encode", "diff", "example"};
+
+// Trouble that ends the run with one line on the error stream and exit status 2.
+class Trouble : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "a, b, c and d".
+template <class Names>
+std::string ListOf(const Names& names, const char* last_separator) {
+  std::string list;
+  std::size_t left = std::size(names);
+  for (const std::string_view name : names) {
+    --left;
+    list += name;
+    if (left > 1) list += ", ";
+    if (left == 1) list += last_separator;
+  }
+  return list;
+}
+
+// What a file name stands for in messages.
+std::string Source(const std::string& file) { return file == "-" ? "standard input" : file; }
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The options that every subcommand that reads shares.
+struct InputOptions {
+  std::string type = kDefaultType;
+  bool hex = false;
+  bool allow_trailing = false;
+  std::size_t max_input = kDefaultMaxInput;
+};
+
+void AddMaxInputOption(CLI::App& command, InputOptions& options) {
+  command
+      .add_option("--max-input", options.max_input,
+                  "The most bytes to read, and that hex text may stand for (default 64M; K, M "
+                  "and G count in 1024s)")
+      ->type_name("SIZE")
+      ->transform(CLI::AsSizeValue(false).description(""));
+}
+
+void AddDumpOptions(CLI::App& command, InputOptions& options) {
+  command.add_option("-t,--type", options.type, "The type the dump holds (below)")
+      ->type_name("TYPE");
+  command.add_flag("-x,--hex", options.hex, "The input is hex text (below), not bytes");
+  command.add_flag("--allow-trailing", options.allow_trailing,
+                   "Bytes after the value are no error");
+  AddMaxInputOption(command, options);
+}
+
+void CheckType(const InputOptions& options) {
+  if (IsDumpType(options.type)) return;
+  throw Trouble("unknown type '" + options.type + "'; the types are " +
+                ListOf(DumpTypeNames(), ", "));
+}
+
+// Runs a subcommand; what it prints is gathered and written in blocks, since the annotated view
+// of a large dump is millions of short lines.
+class Runner {
+ public:
+  explicit Runner(Console& console) : console_(console) {}
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+  // What was printed reaches the output before any trouble is told.
+  ~Runner() { Flush(); }
+
+  int Decode(const std::string& file, const InputOptions& options, bool compact, bool annotate,
+             bool json, bool reveal_pincode);
+  int Encode(const std::string& file, const InputOptions& options, bool hex);
+  int Diff(const std::string& first, const std::string& second, const InputOptions& options);
+  int Example(bool hex);
+
+ private:
+  void Print(std::string_view text) {
+    if (pending_.size() + text.size() < kBlock) {
+      pending_ += text;
+      return;
+    }
+    Flush();
+    if (text.size() < kBlock) {
+      pending_ += text;
+    } else {
+      Write(text);
+    }
+  }
+  void Flush() {
+    Write(pending_);
+    pending_.clear();
+  }
+  void Write(std::string_view text) {
+    console_.output.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+
+  std::vector<std::uint8_t> ReadAll(const std::string& file, std::size_t limit);
+  std::vector<std::uint8_t> ReadDumpBytes(const std::string& file, const InputOptions& options);
+  DumpValue ReadValueFile(const std::string& file, const InputOptions& options);
+  void PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex);
+
+  static constexpr std::size_t kBlock = std::size_t{64} << 10;
+
+  Console& console_;
+  std::string pending_;
+};
+
+[[noreturn]] void RefuseLarger(const std::string& file, std::size_t limit) {
+  throw Trouble(Source(file) + ": larger than the input limit of " + SizeText(limit) +
+                " (--max-input raises it)");
+}
+
+// The whole of a file, or of standard input for "-", refused past `limit` bytes without reading
+// further.
+std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t limit) {
+  std::vector<std::uint8_t> bytes;
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  // Room for `wanted` more bytes, but for no more than one past the limit.
+  const auto room = [&](std::size_t wanted) {
+    const std::size_t allowed = limit - bytes.size();
+    bytes.resize(bytes.size() + (wanted <= allowed ? wanted : allowed + 1));
+  };
+  if (file == "-") {
+    std::istream& in = console_.input;
+    while (in && bytes.size() <= limit) {
+      const std::size_t before = bytes.size();
+      room(kChunk);
+      in.read(reinterpret_cast<char*>(bytes.data() + before),
+              static_cast<std::streamsize>(bytes.size() - before));
+      bytes.resize(before + static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) throw Trouble("cannot read standard input");
+  } else {
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (stream == nullptr) throw Trouble("cannot open " + file + ": " + std::strerror(errno));
+    // A regular file's size sizes the buffer at once.
+    struct stat status {};
+    if (::fstat(::fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+      bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+    }
+    std::size_t count = 0;
+    do {
+      const std::size_t before = bytes.size();
+      room(std::max(kChunk, bytes.capacity() - before));
+      count = std::fread(bytes.data() + before, 1, bytes.size() - before, stream);
+      bytes.resize(before + count);
+    } while (count > 0 && bytes.size() <= limit);
+    const bool failed = std::ferror(stream) != 0;
+    const int error = errno;
+    std::fclose(stream);
+    if (failed) throw Trouble("cannot read " + file + ": " + std::strerror(error));
+  }
+  if (bytes.size() > limit) RefuseLarger(file, limit);
+  return bytes;
+}
+
+// The bytes of a dump as hex text, read back.
+std::vector<std::uint8_t> FromHex(const std::string& file, const std::vector<std::uint8_t>& text,
+                                  std::size_t limit) {
+  try {
+    return ParseHexText(AsText(text), limit);
+  } catch (const HexTextError& error) {
+    throw Trouble(Source(file) + ": bad hex text: " + error.what() +
+                  (error.beyond_limit() ? " (--max-input raises it)" : ""));
+  }
+}
+
+// The bytes of a dump, from a file or standard input, raw or as hex text; never none.
+std::vector<std::uint8_t> Runner::ReadDumpBytes(const std::string& file,
+                                                const InputOptions& options) {
+  std::vector<std::uint8_t> bytes = ReadAll(file, options.max_input);
+  if (bytes.empty()) throw Trouble(Source(file) + " is empty");
+  if (!options.hex) return bytes;
+  bytes = FromHex(file, bytes, options.max_input);
+  if (bytes.empty()) throw Trouble(Source(file) + ": the hex text shows no bytes");
+  return bytes;
+}
+
+bool IsHexText(std::string_view text, std::size_t limit) {
+  try {
+    return !ParseHexText(text, limit).empty();
+  } catch (const HexTextError&) {
+    return false;
+  }
+}
+
+// What the bytes likely are, where the dump's type reads from them a length or a count that the
+// whole input cannot back.
+std::string LikelyMistake(const std::vector<std::uint8_t>& bytes, const InputOptions& options,
+                          bool json_tried) {
+  if (!options.hex && !json_tried && LooksLikeJson(AsText(bytes))) {
+    return "it looks like JSON, which `encode` turns into a dump";
+  }
+  if (!options.hex && IsHexText(AsText(bytes), options.max_input)) {
+    return "it looks like hex text, which --hex reads";
+  }
+  std::vector<std::string_view> types;
+  for (const std::string_view type : TypesTakingEveryByte(bytes.data(), bytes.size())) {
+    if (type != options.type) types.push_back(type);
+  }
+  if (types.empty()) return "it is likely no " + options.type + " dump (--type names the type)";
+  if (types.size() == 1) {
+    return "it is a whole " + std::string(types.front()) + " dump (--type " +
+           std::string(types.front()) + ")";
+  }
+  return "it is a whole dump of a " + ListOf(types, " or a ") + " (--type names the type)";
+}
+
+// The trouble of a dump that did not decode: the library's message, and the likely mistake where
+// a length or count asks for more bytes than the whole input holds. A dump merely cut short
+// keeps the message alone.
+std::string DecodeProblem(const DecodeError& error, const std::vector<std::uint8_t>& bytes,
+                          const InputOptions& options, bool json_tried) {
+  std::string problem = error.what();
+  if (error.kind() != DecodeError::Kind::kTruncated) return problem;
+  const std::optional<SizeBeyondDump> beyond =
+      FirstSizeBeyondDump(options.type, bytes.data(), bytes.size());
+  if (!beyond) return problem;
+  const std::string whole = SizeText(bytes.size());
+  if (beyond->count) {
+    problem += "; the count at offset " + std::to_string(beyond->offset) + " of " + beyond->path +
+               ", " + std::to_string(beyond->number) +
+               " elements, is more than the whole input of " + whole + " can hold";
+  } else {
+    problem += "; the whole input is only " + whole;
+  }
+  return problem + ": " + LikelyMistake(bytes, options, json_tried);
+}
+
+std::string LeftOverProblem(std::size_t consumed, std::size_t size, const std::string& type) {
+  const std::size_t left = size - consumed;
+  return std::to_string(left) + (left == 1 ? " byte" : " bytes") + " left over after the " + type +
+         ", from offset " + std::to_string(consumed) + " (--allow-trailing accepts them)";
+}
+
+// A value read from an input, or what was wrong with it, to follow the input's name.
+struct Reading {
+  std::optional<DumpValue> value;
+  std::string problem;
+};
+
+// The dump's value, once it decoded whole and, unless allowed, took every byte.
+Reading ReadDumpOf(const std::vector<std::uint8_t>& bytes, const InputOptions& options,
+                   bool json_tried) {
+  try {
+    DecodedDump dump = DecodeDump(options.type, bytes.data(), bytes.size());
+    if (dump.size != bytes.size() && !options.allow_trailing) {
+      return {std::nullopt, LeftOverProblem(dump.size, bytes.size(), options.type)};
+    }
+    return {std::move(dump.value), {}};
+  } catch (const DecodeError& error) {
+    return {std::nullopt, DecodeProblem(error, bytes, options, json_tried)};
+  }
+}
+
+DumpValue ValueOrTrouble(Reading reading, const std::string& file) {
+  if (!reading.value) throw Trouble(Source(file) + ": " + reading.problem);
+  return std::move(*reading.value);
+}
+
+// The value of a file that holds either JSON or a dump (raw or, with --hex, as hex text). A file
+// that looks like JSON is read as JSON, and, where that fails, as a dump, since a dump can begin
+// with the byte of "{" or "["; only when neither reads is it trouble, with both reasons.
+DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& options) {
+  const std::vector<std::uint8_t> content = ReadAll(file, options.max_input);
+  if (content.empty()) throw Trouble(Source(file) + " is empty");
+  std::optional<JsonError> json_error;
+  if (LooksLikeJson(AsText(content))) {
+    try {
+      return ValueOfJson(options.type, AsText(content));
+    } catch (const JsonError& error) {
+      json_error = error;
+    }
+  }
+  Reading dump;
+  if (options.hex) {
+    try {
+      const std::vector<std::uint8_t> bytes = ParseHexText(AsText(content), options.max_input);
+      dump = bytes.empty() ? Reading{std::nullopt, "the hex text shows no bytes"}
+                           : ReadDumpOf(bytes, options, json_error.has_value());
+    } catch (const HexTextError& error) {
+      dump.problem = std::string("bad hex text: ") + error.what() +
+                     (error.beyond_limit() ? " (--max-input raises it)" : "");
+    }
+  } else {
+    dump = ReadDumpOf(content, options, json_error.has_value());
+  }
+  if (!dump.value && json_error) {
+    throw Trouble(Source(file) + ": neither JSON nor a " + options.type + " dump: as JSON, " +
+                  json_error->what() + "; as a dump, " + dump.problem);
+  }
+  return ValueOrTrouble(std::move(dump), file);
+}
+
+int Runner::Decode(const std::string& file, const InputOptions& options, bool compact,
+                   bool annotate, bool json, bool reveal_pincode) {
+  CheckType(options);
+  const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
+  if (!annotate) {
+    const DumpValue value = ValueOrTrouble(ReadDumpOf(bytes, options, false), file);
+    if (json) {
+      Print(JsonOf(value, reveal_pincode, false) + '\n');
+    } else {
+      WriteTextOf(value, compact, [&](std::string_view piece) { Print(piece); });
+      Print("\n");
+    }
+    return kExitSuccess;
+  }
+
+  // The annotated view shows what was read even when the bytes end too soon or go on too long,
+  // a line at a time as the decoder reads them.
+  const Annotation annotation =
+      Annotate(options.type, bytes.data(), bytes.size(), [&](const AnnotationLine& line) {
+        Print(FormatAnnotationLine(line));
+        Print("\n");
+      });
+  if (annotation.error) {
+    throw Trouble(Source(file) + ": " + DecodeProblem(*annotation.error, bytes, options, false));
+  }
+  const std::size_t left = bytes.size() - annotation.size;
+  if (left != 0) {
+    const std::string value =
+        std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type;
+    Print(FormatAnnotationLine({annotation.size, left, false, 0, "(left over)", value}) + '\n');
+    if (!options.allow_trailing) {
+      throw Trouble(Source(file) + ": " +
+                    LeftOverProblem(annotation.size, bytes.size(), options.type));
+    }
+  }
+  return kExitSuccess;
+}
+
+int Runner::Diff(const std::string& first, const std::string& second, const InputOptions& options) {
+  CheckType(options);
+  if (first == "-" && second == "-") throw Trouble("only one of the two dumps can be read from -");
+  const DumpValue a = ReadValueFile(first, options);
+  const DumpValue b = ReadValueFile(second, options);
+  bool differ = false;
+  std::string line;
+  ForEachDifferenceOf(a, b, [&](const FieldDifference& difference) {
+    differ = true;
+    line.assign(difference.path).append(": ").append(difference.left);
+    line.append(" != ").append(difference.right).append("\n");
+    Print(line);
+  });
+  return differ ? kExitDifferent : kExitSuccess;
+}
+
+// Wire bytes to the output, raw or as xxd writes them; raw bytes never to a terminal, whose
+// settings they could change.
+void Runner::PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex) {
+  if (hex) {
+    Print(HexDump(bytes));
+    return;
+  }
+  if (console_.output_is_terminal) {
+    throw Trouble(
+        "the wire bytes are binary and standard output is a terminal: --hex writes them as hex "
+        "text, or send them to a file or a pipe (> ticket.bin)");
+  }
+  Print(AsText(bytes));
+}
+
+int Runner::Encode(const std::string& file, const InputOptions& options, bool hex) {
+  CheckType(options);
+  const std::vector<std::uint8_t> json = ReadAll(file, options.max_input);
+  if (json.empty()) throw Trouble(Source(file) + " is empty");
+  DumpValue value = [&] {
+    try {
+      return ValueOfJson(options.type, AsText(json));
+    } catch (const JsonError& error) {
+      throw Trouble(Source(file) + ": " + error.what());
+    }
+  }();
+  PrintBytes(EncodedBytes(value), hex);
+  return kExitSuccess;
+}
+
+int Runner::Example(bool hex) {
+  PrintBytes(EncodeExampleTicket(), hex);
+  return kExitSuccess;
+}
+
+// The types, wrapped for the help text.
+std::string TypeHelp() {
+  std::string help = "TYPE is one of";
+  std::size_t line_length = help.size();
+  for (const std::string_view name : DumpTypeNames()) {
+    if (line_length + 1 + name.size() + 1 > 78) {
+      help += "\n ";
+      line_length = 1;
+    }
+    help += ' ';
+    help += name;
+    help += name == DumpTypeNames().back() ? '.' : ',';
+    line_length += 1 + name.size() + 1;
+  }
+  return help + "\nThe default is " + kDefaultType + ".\n";
+}
+
+constexpr const char* kHexHelp =
+    "With --hex the input is hex text: plain hex digits in groups of any even\n"
+    "length, or what xxd (also -p, -g, -a), `od -A x -t x1` (also x1z) or\n"
+    "`hexdump -C` print; their offset and character columns are skipped, once\n"
+    "the characters are found to match the bytes. Hex text in groups of bytes\n"
+    "in the machine's order (`od -t x2`, plain hexdump, `xxd -e`) is refused.\n";
+
+constexpr const char* kAnnotateHelp =
+    "--annotate prints, instead of the text, one line per field in declared\n"
+    "order, absent fields included:\n"
+    "    OFFSET LENGTH  PATH = VALUE\n"
+    "OFFSET and LENGTH count bytes, in decimal; an optional field's presence\n"
+    "byte is its first byte. PATH is indented by its depth. VALUE is 'none'\n"
+    "for an absent field, a text in double quotes with odd bytes escaped, ****\n"
+    "for the pincode; a nested record or a sequence element has a line of its\n"
+    "own, with the record's name, before its fields; a sequence's line gives\n"
+    "its count. A LENGTH with + belongs to what the dump ended inside, and\n"
+    "bytes left over get a last line, \"(left over)\".\n";
+
+constexpr const char* kJsonHelp =
+    "The JSON form has a value's fields by name in declared order, absent fields\n"
+    "left out; enumerations by name (a number where a value has none); texts as\n"
+    "strings, or {\"base64\": ...} when they are not UTF-8. The pincode is ****\n"
+    "unless revealed, and encode refuses it masked. encode reads strictly: an\n"
+    "unknown field, a wrong type or a missing required field is an error that\n"
+    "names the field's path.\n";
+
+constexpr const char* kExitHelp =
+    "Exit status: 0 when all went well, 1 when diff finds a difference, 2 for\n"
+    "trouble: bad options, unreadable or oversized input, bad hex text or JSON,\n"
+    "a dump cut short or with bytes left over, raw bytes for a terminal.";
+
+// "decod" is not taken for a stray argument: the first word that is no option names the
+// subcommand.
+void CheckSubcommand(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty() || arguments.front().front() == '-') return;
+  for (const std::string_view name : kSubcommands) {
+    if (arguments.front() == name) return;
+  }
+  throw Trouble("unknown subcommand '" + arguments.front() + "'; the subcommands are " +
+                ListOf(kSubcommands, " and "));
+}
+
+int Run(const std::vector<std::string>& arguments, Console& console) {
+  CheckSubcommand(arguments);
+  CLI::App app("Decodes wire dumps of job tickets and of their records and sequences.", kProgram);
+  app.set_version_flag("--version", std::string(kProgram) + " " + JOBSPECI_VERSION_STRING);
+  app.require_subcommand(1);
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return std::string(kProgram) + ": " + error.what() + " (--help lists the options)\n";
+  });
+
+  InputOptions decode_options;
+  std::string decode_file = "-";
+  bool compact_text = false;
+  bool annotated = false;
+  bool as_json = false;
+  bool reveal_pincode = false;
+  CLI::App* decode =
+      app.add_subcommand("decode", "Decodes a dump and prints its one-line text (toString)");
+  AddDumpOptions(*decode, decode_options);
+  CLI::Option* compact = decode->add_flag(
+      "-c,--compact", compact_text, "Prints the compact text instead: the assigned fields only");
+  CLI::Option* annotate = decode->add_flag("-a,--annotate", annotated,
+                                           "Prints where every field is and its value (below)");
+  CLI::Option* json =
+      decode->add_flag("-j,--json", as_json, "Prints the JSON form instead (below)");
+  json->excludes(compact)->excludes(annotate);
+  compact->excludes(annotate);
+  decode
+      ->add_flag("--reveal-pincode", reveal_pincode,
+                 "With --json: writes the pincode's value instead of ****, so that `encode` can "
+                 "read the JSON back")
+      ->needs(json);
+  decode->add_option("file", decode_file, "The dump; - or nothing for standard input")
+      ->type_name("FILE");
+  decode->footer(TypeHelp() + "\n" + kHexHelp + "\n" + kAnnotateHelp + "\n" + kJsonHelp + "\n" +
+                 kExitHelp);
+
+  InputOptions encode_options;
+  std::string encode_file = "-";
+  bool encode_hex = false;
+  CLI::App* encode = app.add_subcommand(
+      "encode", "Reads the JSON form of a value (decode --json) and writes its wire bytes");
+  encode->add_option("-t,--type", encode_options.type, "The type the JSON holds (below)")
+      ->type_name("TYPE");
+  encode->add_flag("-x,--hex", encode_hex,
+                   "Writes the bytes as xxd writes them, which `decode --hex` reads back");
+  AddMaxInputOption(*encode, encode_options);
+  encode->add_option("file", encode_file, "The JSON; - or nothing for standard input")
+      ->type_name("FILE");
+  encode->footer(TypeHelp() + "\n" + kJsonHelp + "\n" +
+                 "The wire bytes go to a terminal only with --hex.\n\n" + kExitHelp);
+
+  InputOptions diff_options;
+  std::string first;
+  std::string second;
+  CLI::App* diff = app.add_subcommand(
+      "diff", "Lists the fields in which two dumps differ, as \"path: A's value != B's value\"");
+  AddDumpOptions(*diff, diff_options);
+  diff->add_option("A", first, "The first dump (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  diff->add_option("B", second, "The second dump (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  diff->footer(TypeHelp() + "\n" + kHexHelp + "\n" +
+               "A or B may be JSON (decode --json) instead of a dump: a file whose first\n"
+               "character other than white space is { or [ is read as JSON and, if it is\n"
+               "none, as a dump. Values show as --annotate shows them: texts quoted, an\n"
+               "enumeration value without a name with its number.\n\n" +
+               kExitHelp);
+
+  bool example_hex = false;
+  CLI::App* example = app.add_subcommand(
+      "example", "Writes the encoding of the ticket exchange's ticket, a sample dump");
+  example->add_flag("-x,--hex", example_hex,
+                    "Writes it as xxd writes it, which `decode --hex` and `xxd -r` read back");
+  example->footer("The wire bytes go to a terminal only with --hex.");
+  app.footer(kExitHelp);
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, console.output, console.error);
+    return status == 0 ? kExitSuccess : kExitTrouble;
+  }
+
+  Runner runner(console);
+  if (*decode) {
+    return runner.Decode(decode_file, decode_options, compact_text, annotated, as_json,
+                         reveal_pincode);
+  }
+  if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
+  if (*diff) return runner.Diff(first, second, diff_options);
+  return runner.Example(example_hex);
+}
+
+}  // namespace
+
+int RunInspect(const std::vector<std::string>& arguments, Console& console) {
+  try {
+    return Run(arguments, console);
+  } catch (const std::exception& error) {
+    console.output.flush();
+    console.error << kProgram << ": " << error.what() << '\n';
+  } catch (...) {
+    console.error << kProgram << ": failed\n";
+  }
+  return kExitTrouble;
+}
+
+}  // namespace zarn::iface::jobspeci::inspect
