@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets: the encodings of sample records and sequences
 // (default, a few fields, every field at every depth, and the full one cut short), a few
-// enumeration texts, and for jobspeci-inspect's readers typed dumps and hex texts.
+// enumeration texts, for jobspeci-inspect's readers typed dumps and hex texts, and for the
+// inspector as a whole the inputs of each of its scenarios, right and wrong.
 //
 //   jobspeci_fuzz_seed_maker <folder>     writes <folder>/<target>/<seed> for every target
 //
@@ -19,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "hex_dump.h"
 #include "jobspeci/jobspeci.h"
 
 // Inside the library's namespace only to spell its names short; nothing here is the library's.
@@ -264,6 +266,54 @@ void WriteHexTextSeeds(const std::filesystem::path& folder, const std::string& t
   write("octal_offsets", "0000000 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n0000020 11\n");
 }
 
+// The seeds of the inspector's command layer: the first byte is the scenario (decode, decode
+// --hex, diff, encode) plus four times the type's index (TicketSettings is 5), then the input,
+// as inspect_command_fuzzer.cpp reads them; each scenario with a right input and the mistakes
+// people make.
+void WriteInspectCommandSeeds(const std::filesystem::path& folder, const std::string& target) {
+  constexpr std::uint8_t kDecode = 0, kDecodeHex = 1, kDiff = 2, kEncode = 3;
+  constexpr std::uint8_t kFinishing = 1 * 4, kTicket = 5 * 4;
+  const auto write = [&](const std::string& name, std::uint8_t first, const std::string& input) {
+    Bytes seed{first};
+    seed.insert(seed.end(), input.begin(), input.end());
+    Write(folder, target, name, seed);
+  };
+  const Bytes dump = Encoded<TicketSettingsMarshaller>(Few(Tag<TicketSettings>{}));
+  const std::string bytes(dump.begin(), dump.end());
+  // The JSON of the same ticket, as ToJson writes it: written out here, since the JSON library
+  // is an optional part that the seeds do not need.
+  const std::string json =
+      R"({"job_name":"annual-report","destination":"DESTINATION_IP","page_program":)"
+      R"([{"page_range_type":"SUBSETFLAG_BODY"},{"page_range_type":"SUBSETFLAG_INSERT",)"
+      R"("page_range_start":5,"media":{"media_name":"Plain","media_weight":80,)"
+      R"("preferred_feed_edge":"FEEDEDGE_SHORT"}}],"tray_to_media_mapping":[{"tray_id":2,)"
+      R"("media":{"media_name":"Plain","media_weight":80,"preferred_feed_edge":"FEEDEDGE_SHORT"}}]})";
+  const std::string byte_order_mark = "\xEF\xBB\xBF";
+
+  write("decode_ticket", kDecode + kTicket, bytes);
+  write("decode_cut_short", kDecode + kTicket, bytes.substr(0, bytes.size() / 2));
+  write("decode_left_over", kDecode + kTicket, bytes + "xyz");
+  write("decode_wrong_type", kDecode, bytes);
+  write("decode_json", kDecode + kTicket, json);
+  write("decode_brackets", kDecode + kFinishing, std::string(116, '['));
+  write("hex_xxd", kDecodeHex + kTicket, inspect::HexDump(dump));
+  write("hex_od_words", kDecodeHex + kTicket, "000000 0b01 0000 7000 6572\n000008\n");
+  write("hex_xxd_e", kDecodeHex + kTicket,
+        "00000000: 00000b01 65727000 73657270 37302d73  .....prepress-07\n");
+  write("hex_star", kDecodeHex + kFinishing,
+        "00000000: 5b5b 5b5b 5b5b 5b5b 5b5b 5b5b 5b5b 5b5b  [[[[[[[[[[[[[[[[\n*\n"
+        "00000070: 5b5b 5b5b                                [[[[\n");
+  write("diff_dump", kDiff, bytes);
+  write("diff_json", kDiff, json);
+  write("diff_json_after_a_byte_order_mark", kDiff, byte_order_mark + json);
+  write("diff_neither", kDiff, "{\"hostname\": 7");
+  write("encode_ticket", kEncode + kTicket, json);
+  write("encode_after_a_byte_order_mark", kEncode + kTicket, byte_order_mark + json);
+  write("encode_deep", kEncode + kTicket, std::string(40, '['));
+  write("encode_nul", kEncode + kTicket, std::string("{\"job_name\":\"x\"}\0{}", 19));
+  write("encode_media", kEncode, "{\"media_weight\": 80, \"media_name\": \"Plain\"}");
+}
+
 // The seeds of every target, each in the folder named after its target.
 void WriteEverySeed(const std::filesystem::path& folder) {
 #define JOBSPECI_FUZZ_RECORD_SEEDS(Record, FIELDS) \
@@ -279,6 +329,7 @@ void WriteEverySeed(const std::filesystem::path& folder) {
   WriteEnumerationSeeds(folder, "enumeration_from_string");
   WriteAnnotateSeeds(folder, "annotate");
   WriteHexTextSeeds(folder, "hex_text");
+  WriteInspectCommandSeeds(folder, "inspect_command");
 }
 
 }  // namespace
