@@ -18,6 +18,8 @@
 //   field_path.h              how a reader names a field: page_program[2].media.media_weight
 //   value_text.h              the text of one value, as the record text or the inspector shows
 //   decode_observer.h         the library's one decoder, telling an observer what it reads
+//   text_pieces.h             a record's or a sequence's text in pieces, for texts too long to
+//                             hold whole
 #ifndef JOBSPECI_INTERNAL_VALUE_TYPES_H
 #define JOBSPECI_INTERNAL_VALUE_TYPES_H
 
