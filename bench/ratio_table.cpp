@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "suite.h"
@@ -59,9 +60,16 @@ std::string Row(const std::vector<std::string>& cells, const std::vector<int>& w
 }
 
 const char* TableName(Operation operation) {
-  static constexpr const char* kNames[] = {"SizeOf", "Encode", "Decode",  "copy",
-                                           "==",     "<",      "toString"};
+  static constexpr const char* kNames[] = {
+      "SizeOf", "Encode", "Decode", "copy", "==", "<", "toString", "ToJson", "FromJson"};
   return kNames[static_cast<std::size_t>(operation)];
+}
+
+// The rows of each subject's table: the record operations, then the JSON ones.
+std::vector<Operation> TableRows() {
+  std::vector<Operation> rows(std::begin(kOperations), std::end(kOperations));
+  rows.insert(rows.end(), std::begin(kJsonOperations), std::end(kJsonOperations));
+  return rows;
 }
 
 std::string SubjectTitle(const Subject& subject) {
@@ -114,7 +122,9 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
          "deviation / mean). allocs: allocations per operation. memcpy copies the subject's\n"
          "jobspeci-encoded bytes once: the floor. The peer's operations: SizeOf ByteSizeLong,\n"
          "Encode SerializeToString, Decode ParseFromArray into a new message, copy the copy\n"
-         "constructor, == MessageDifferencer::Equals, toString ShortDebugString; < has none.\n"
+         "constructor, == MessageDifferencer::Equals, toString ShortDebugString, ToJson\n"
+         "MessageToJsonString, FromJson JsonStringToMessage into a new message; < has none.\n"
+         "The JSON of both sides keeps the field names of the tables and writes the pincode.\n"
          "Decode includes the copy of the bytes into the ByteStream it reads.\n";
 
   const std::vector<int> widths = {9, 10, 4, 6, 10, 4, 6, 17, 15, 9};
@@ -123,7 +133,7 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     const Result* memcpy_result =
         Find(BenchmarkName(Library::kMemcpy, Operation::kMemcpy, subject));
     bool any = memcpy_result != nullptr;
-    for (const Operation operation : kOperations) {
+    for (const Operation operation : TableRows()) {
       any = any || Find(BenchmarkName(Library::kJobspeci, operation, subject)) != nullptr;
     }
     if (!any) continue;
@@ -131,13 +141,19 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
 
     out << '\n' << SubjectTitle(subject) << ": " << Bytes(subject.jobspeci_bytes);
     if (subject.protobuf_bytes > 0) out << " (protobuf " << Bytes(subject.protobuf_bytes) << ")";
+    if (subject.jobspeci_json_bytes > 0) {
+      out << ", JSON " << Bytes(subject.jobspeci_json_bytes);
+      if (subject.protobuf_json_bytes > 0) {
+        out << " (protobuf " << Bytes(subject.protobuf_json_bytes) << ")";
+      }
+    }
     out << "; memcpy " << (memcpy_result ? Time(memcpy_ns) : "-") << '\n';
     std::vector<std::string> header = {"operation", "jobspeci",          "cv",
                                        "allocs",    "protobuf",          "cv",
                                        "allocs",    "jobspeci/protobuf", "jobspeci/memcpy"};
     if (subject.page_ranges > 0) header.push_back("per range");
     out << Row(header, widths);
-    for (const Operation operation : kOperations) {
+    for (const Operation operation : TableRows()) {
       const Result* ours = Find(BenchmarkName(Library::kJobspeci, operation, subject));
       const Result* peer = *OperationName(Library::kProtobuf, operation) == '\0'
                                ? nullptr
@@ -219,7 +235,7 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     row.push_back(ratio);
     out << Row(row, summary_widths);
   };
-  for (const Operation operation : kOperations) {
+  for (const Operation operation : TableRows()) {
     summary_row(TableName(operation), Library::kJobspeci, operation);
   }
   summary_row("memcpy", Library::kMemcpy, Operation::kMemcpy);

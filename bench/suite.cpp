@@ -96,6 +96,9 @@ void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation ope
         return text.size();
       });
       break;
+    case Operation::kToJson:
+    case Operation::kFromJson:
+      Fail("the JSON operations are measured by json_benchmarks.cpp");
     case Operation::kMemcpy: {
       std::vector<std::uint8_t> destination(pool.largest_encoding);
       benchmark::DoNotOptimize(destination.data());
@@ -114,12 +117,12 @@ void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation ope
 }  // namespace
 
 const char* OperationName(Library library, Operation operation) {
-  static constexpr const char* kJobspeci[] = {"SizeOf", "Encode", "Decode",  "Copy",
-                                              "Equal",  "Less",   "ToString"};
+  static constexpr const char* kJobspeci[] = {"SizeOf", "Encode",   "Decode", "Copy",    "Equal",
+                                              "Less",   "ToString", "ToJson", "FromJson"};
   static constexpr const char* kProtobuf[] = {
-      "ByteSizeLong",    "SerializeToString",        "ParseFromArray",
-      "CopyConstruct",   "MessageDifferencerEquals", "",
-      "ShortDebugString"};
+      "ByteSizeLong",     "SerializeToString",        "ParseFromArray",
+      "CopyConstruct",    "MessageDifferencerEquals", "",
+      "ShortDebugString", "MessageToJsonString",      "JsonStringToMessage"};
   if (operation == Operation::kMemcpy) return library == Library::kMemcpy ? "memcpy" : "";
   const auto index = static_cast<std::size_t>(operation);
   switch (library) {
@@ -229,6 +232,9 @@ void RegisterSuite() {
                      MeasureJobspeci<Record>(state, subject, Operation::kMemcpy);
                    });
     });
+#ifdef JOBSPECI_BENCH_JSON
+    RegisterJsonBenchmarks(subject);
+#endif
 #ifdef JOBSPECI_BENCH_PEER
     RegisterPeerBenchmarks(subject);
 #endif

@@ -38,10 +38,23 @@ using namespace zarn::iface::jobspeci;
 enum class Library { kJobspeci, kProtobuf, kMemcpy };
 
 // The operations, in table order; kMemcpy is the floor of its subject.
-enum class Operation { kSizeOf, kEncode, kDecode, kCopy, kEqual, kLess, kText, kMemcpy };
+enum class Operation {
+  kSizeOf,
+  kEncode,
+  kDecode,
+  kCopy,
+  kEqual,
+  kLess,
+  kText,
+  kToJson,
+  kFromJson,
+  kMemcpy
+};
 inline constexpr Operation kOperations[] = {
     Operation::kSizeOf, Operation::kEncode, Operation::kDecode, Operation::kCopy,
     Operation::kEqual,  Operation::kLess,   Operation::kText};
+// The JSON operations, measured where jobspeci::json is built (json_benchmarks.cpp).
+inline constexpr Operation kJsonOperations[] = {Operation::kToJson, Operation::kFromJson};
 
 // The name of an operation in a library; empty where the library has no such operation.
 const char* OperationName(Library library, Operation operation);
@@ -54,8 +67,10 @@ struct Subject {
 
   // Known once the subject's pools are built.
   std::size_t values = 0;
-  double jobspeci_bytes = 0;  // the mean encoded size of one value
-  double protobuf_bytes = 0;  // the same for the peer
+  double jobspeci_bytes = 0;       // the mean encoded size of one value
+  double protobuf_bytes = 0;       // the same for the peer
+  double jobspeci_json_bytes = 0;  // the mean size of one value's JSON, where JSON is measured
+  double protobuf_json_bytes = 0;  // the same for the peer's JSON
 };
 
 // The subjects in run order: the five records inside a ticket, then the tickets with 1, 10, 100
@@ -89,6 +104,9 @@ void RegisterSuite();
 void RegisterPeerBenchmarks(std::size_t subject);
 // The peer's library and version, for the context lines.
 std::string PeerDescription();
+
+// jobspeci's JSON operations on `subject` (json_benchmarks.cpp); built with jobspeci::json only.
+void RegisterJsonBenchmarks(std::size_t subject);
 
 // Stops the run with `message`: the benchmarks would measure something other than they say.
 [[noreturn]] inline void Fail(const std::string& message) {

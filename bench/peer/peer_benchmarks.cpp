@@ -8,6 +8,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/common.h>
+#include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/message_differencer.h>
 
 #include "jobspeci/internal/value_types.h"
@@ -176,6 +177,92 @@ PeerPool<Record>& PeerPoolFor(std::size_t subject) {
   return *pool;
 }
 
+// The peer's JSON: field names as the tables write them, like jobspeci's, and every text as
+// base64, since the peer's texts are bytes.
+google::protobuf::util::JsonPrintOptions PeerJsonOptions() {
+  google::protobuf::util::JsonPrintOptions options;
+  options.preserve_proto_field_names = true;
+  return options;
+}
+
+// The JSON texts of one subject's peers, each checked to parse back into a message that holds
+// the values of its record.
+template <class Record>
+struct PeerJsonPool {
+  std::vector<std::string> texts;
+  std::size_t cursor = 0;
+};
+
+template <class Record>
+PeerJsonPool<Record>& PeerJsonPoolFor(std::size_t subject) {
+  using Peer = typename PeerOf<Record>::type;
+  static std::unique_ptr<PeerJsonPool<Record>> pool;
+  static std::size_t pool_subject = 0;
+  static const bool released_on_leaving = (OnLeavingSubject([] { pool.reset(); }), true);
+  static_cast<void>(released_on_leaving);
+  const PeerPool<Record>& peers = PeerPoolFor<Record>(subject);
+  if (pool && pool_subject == subject) return *pool;
+
+  Subject& facts = Subjects()[subject];
+  const std::vector<Record>& values = PoolFor<Record>(subject).values;
+  auto built = std::make_unique<PeerJsonPool<Record>>();
+  double total = 0;
+  for (std::size_t i = 0; i < peers.messages.size(); ++i) {
+    std::string text;
+    Peer parsed;
+    Record back;
+    if (!google::protobuf::util::MessageToJsonString(peers.messages[i], &text, PeerJsonOptions())
+             .ok() ||
+        !google::protobuf::util::JsonStringToMessage(text, &parsed).ok()) {
+      Fail(facts.name + ": the peer of value " + std::to_string(i) + " has no JSON that parses");
+    }
+    FromPeer(parsed, back);
+    if (!(back == values[i])) {
+      Fail(facts.name + ": the JSON of the peer of value " + std::to_string(i) +
+           " does not hold the values of the record");
+    }
+    total += static_cast<double>(text.size());
+    built->texts.push_back(std::move(text));
+  }
+  facts.protobuf_json_bytes = total / static_cast<double>(peers.messages.size());
+  pool = std::move(built);
+  pool_subject = subject;
+  return *pool;
+}
+
+template <class Record>
+void MeasurePeerJson(benchmark::State& state, std::size_t subject, Operation operation) {
+  using Peer = typename PeerOf<Record>::type;
+  PeerJsonPool<Record>& json = PeerJsonPoolFor<Record>(subject);
+  const std::vector<Peer>& messages = PeerPoolFor<Record>(subject).messages;
+  const std::size_t size = messages.size();
+  const google::protobuf::util::JsonPrintOptions options = PeerJsonOptions();
+  switch (operation) {
+    case Operation::kToJson:
+      Measure(state, size, json.cursor, true, [&](std::size_t i) {
+        std::string text;
+        const bool written =
+            google::protobuf::util::MessageToJsonString(messages[i], &text, options).ok();
+        benchmark::DoNotOptimize(written);
+        benchmark::DoNotOptimize(text.data());
+        return text.size();
+      });
+      break;
+    case Operation::kFromJson:
+      Measure(state, size, json.cursor, true, [&](std::size_t i) {
+        Peer parsed;
+        const bool read = google::protobuf::util::JsonStringToMessage(json.texts[i], &parsed).ok();
+        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(parsed);
+        return json.texts[i].size();
+      });
+      break;
+    default:
+      Fail("not a JSON operation");
+  }
+  ReportPerRange(state, Subjects()[subject]);
+}
+
 template <class Record>
 void MeasurePeer(benchmark::State& state, std::size_t subject, Operation operation) {
   using Peer = typename PeerOf<Record>::type;
@@ -230,6 +317,10 @@ void MeasurePeer(benchmark::State& state, std::size_t subject, Operation operati
         return text.size();
       });
       break;
+    case Operation::kToJson:
+    case Operation::kFromJson:
+      MeasurePeerJson<Record>(state, subject, operation);
+      return;
     case Operation::kLess:
     case Operation::kMemcpy:
       Fail("the peer has no such operation");
@@ -249,6 +340,14 @@ void RegisterPeerBenchmarks(std::size_t subject) {
                      MeasurePeer<Record>(state, subject, operation);
                    });
     }
+#ifdef JOBSPECI_BENCH_JSON
+    for (const Operation operation : kJsonOperations) {
+      AddBenchmark(Library::kProtobuf, operation, subject,
+                   [subject, operation](benchmark::State& state) {
+                     MeasurePeerJson<Record>(state, subject, operation);
+                   });
+    }
+#endif
   });
 }
 
