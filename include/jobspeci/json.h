@@ -28,8 +28,19 @@
 // enumerator, an integer outside 32 bits, a masked pincode, a missing required field, a field
 // given twice, input nested deeper than kJsonMaxDepth or longer than kJsonMaxBytes, or text that
 // is not JSON is a JsonError naming the path of the offending field:
-//   "page_program[1].media.media_weight: expected an integer"
-// Nothing is dropped or defaulted in silence.
+//   "page_program[1].media.media_weight: expected an integer, not a string"
+// Nothing is dropped or defaulted in silence. The whole input is one JSON value: a NUL byte
+// anywhere, or anything but white space after the value, is an error that names its offset
+// ("not JSON: a NUL byte at offset 16"). A key or a text that an error quotes is shown escaped
+// as a JSON string escapes it, so that a NUL or a control character in it neither cuts the
+// message short nor reaches a terminal. When the input has several faults, a fault of the JSON
+// itself (not JSON, too deep, a key given twice) comes before a fault of what it says, and of
+// each kind the first in the input is the one reported.
+//
+// Cost: both directions take time in proportion to the JSON. FromJson reads straight into the
+// record that it builds, needing besides a fixed amount of memory and, while it checks keys that
+// name no field (to refuse them), a copy of those; ToJson writes straight into the text that it
+// returns.
 //
 // Threads: everything here is free of state and safe to call from any thread.
 #ifndef JOBSPECI_JSON_H
@@ -55,7 +66,8 @@ struct JsonOptions {
   int indent = -1;
 };
 
-// The deepest nesting that FromJson reads; the records' own JSON nests five levels at most.
+// The deepest nesting that FromJson reads: 32 levels of objects and arrays, the outermost one
+// included, are read, and a 33rd is an error. The records' own JSON nests five levels at most.
 inline constexpr int kJsonMaxDepth = 32;
 // The longest input that FromJson reads: 64 MiB, about a hundred times a ticket of a thousand
 // page ranges.

@@ -1,13 +1,30 @@
-// The JSON form of the records and sequences: one walk over the field tables for each direction,
-// written once for all six records, with nlohmann/json for the JSON itself.
+// The JSON form of the records and sequences, written once for all six records from the field
+// tables, without a document tree in either direction:
+//
+//   - Writer appends each value's JSON straight to the output text: names from the field table,
+//     enumerators' names by value, numbers through std::to_chars;
+//   - Reader takes nlohmann's SAX events straight into the record being built: a stack of the
+//     open containers, each key looked up in an index of its record's table, a bit per field for
+//     a key given twice, the depth checked as each container opens.
+//
+// The reader is as strict as reading a whole document first and walking it after: an error of
+// the text as JSON (not JSON, nested too deep, a key given twice) anywhere in the input comes
+// before an error of its content (an unknown field, a value of the wrong type, a missing required
+// field), and of each the first in the text is the one reported. So the first content error is
+// kept, the rest of the input is still read as JSON, and that error is thrown at the end.
 #include "jobspeci/json.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <istream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,8 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "jobspeci/enumerations.h"
 #include "jobspeci/internal/enumerator_names.h"
+#include "jobspeci/internal/field_path.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
 #include "jobspeci/internal/value_text.h"
@@ -32,9 +49,6 @@ namespace detail {
 namespace {
 
 using namespace internal;
-
-// Objects keep their members in the order they were written: the declared order.
-using Json = nlohmann::ordered_json;
 
 // --- Texts: UTF-8 or base64 ---------------------------------------------------------------------
 
@@ -76,9 +90,8 @@ bool IsUtf8(std::string_view text) {
 
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string Base64(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+void AppendBase64(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t left = bytes.size() - i;
     std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
@@ -89,7 +102,6 @@ std::string Base64(std::string_view bytes) {
     out += left > 1 ? kBase64Digits[(group >> 6) & 0x3F] : '=';
     out += left > 2 ? kBase64Digits[group & 0x3F] : '=';
   }
-  return out;
 }
 
 // The bytes of canonical base64 text (padded, no white space, unused bits zero); nothing for
@@ -125,370 +137,1034 @@ std::optional<std::string> FromBase64(std::string_view text) {
   return out;
 }
 
-Json TextToJson(const std::string& text) {
-  if (IsUtf8(text)) return text;
-  Json bytes = Json::object();
-  bytes["base64"] = Base64(text);
-  return bytes;
+// Appends `text`, valid UTF-8, as the inside of a JSON string: quotes, backslashes and control
+// characters escaped as nlohmann/json writes them (\n, \u0001), every other character as it is.
+// Messages escape DEL too, so that no control character of the input reaches a terminal.
+void AppendEscaped(std::string& out, std::string_view text, bool escape_delete = false) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::size_t plain = 0;  // where the bytes not yet appended begin
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\' && !(escape_delete && byte == 0x7F)) continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0xF];
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
 }
+
+// A key or a text of the input as a message shows it: escaped, so that a NUL or a control
+// character neither cuts the message nor reaches the terminal.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  AppendEscaped(shown, text, /*escape_delete=*/true);
+  return shown;
+}
+
+std::string Quoted(std::string_view text) { return '"' + Shown(text) + '"'; }
 
 // --- Writing -------------------------------------------------------------------------------------
 
+// The text being written, appended through a cursor into room made ahead: a piece costs one
+// check and a copy, not a call into std::string for every character.
+class Output {
+ public:
+  explicit Output(std::string& text) : text_(text) { Grow(kFirstRoom); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Room for `size` more characters at the cursor; Advance moves the cursor past those written.
+  char* Room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - cursor_) < size) Grow(size);
+    return cursor_;
+  }
+  void Advance(char* written_to) { cursor_ = written_to; }
+
+  void Put(char c) { *Room(1) = c, ++cursor_; }
+  void Put(std::string_view piece) {
+    std::memcpy(Room(piece.size()), piece.data(), piece.size());
+    cursor_ += piece.size();
+  }
+
+  // Cuts the text to what was written.
+  void Finish() { text_.resize(static_cast<std::size_t>(cursor_ - text_.data())); }
+
+ private:
+  static constexpr std::size_t kFirstRoom = 256;
+
+  void Grow(std::size_t size) {
+    const auto used = static_cast<std::size_t>(cursor_ - text_.data());
+    text_.resize(std::max(2 * text_.size(), used + size));
+    cursor_ = text_.data() + used;
+    end_ = text_.data() + text_.size();
+  }
+
+  std::string& text_;
+  char* cursor_ = text_.data();
+  char* end_ = cursor_;
+};
+
+// Whether every byte of `text` stands for itself inside a JSON string: printable ASCII other
+// than the quote and the backslash.
+bool IsPlainAscii(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') return false;
+  }
+  return true;
+}
+
+// Writes JSON as nlohmann/json's dump did, byte for byte: compact, or with `indent` spaces per
+// level, a newline before each member and ": " after each name; an empty object or array as
+// "{}" or "[]".
 class Writer {
  public:
-  explicit Writer(const JsonOptions& options) : options_(options) {}
+  Writer(std::string& text, const JsonOptions& options)
+      : out_(text),
+        reveal_secret_(options.reveal_pincode),
+        pretty_(options.indent >= 0),
+        step_(options.indent >= 0 ? static_cast<std::size_t>(options.indent) : 0) {}
+
+  // Cuts the text to what was written; the last call.
+  void Finish() { out_.Finish(); }
 
   template <class Impl>
-  Json Fields(const Impl& impl) {
-    Json object = Json::object();
-    ForEachValue(impl, [&](const FieldInfo& row, const auto& field) {
+  void Fields(const Impl& impl) {
+    Container object = Open('{', '}');
+    ForEachValue(impl, [&](const FieldInfo& row, const auto& field) JOBSPECI_INLINE_VISITOR {
       Field(object, row, field);
       return true;
     });
-    return object;
+    Close(object);
   }
 
   template <class T>
-  Json Value(const T& value) {
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int>) {
-      return value;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      return TextToJson(value);
-    } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-      Json object = Json::object();
-      object["enabled"] = value.getEnabled();
-      object["first_number"] = value.getFirstNumber();
-      object["prefix"] = TextToJson(value.getPrefix());
-      return object;
-    } else if constexpr (std::is_enum_v<T>) {
-      // The enumerator's name, the number where there is none.
+  void Value(const T& value) {
+    constexpr ValueKind kKind = kValueKind<T>;
+    if constexpr (kKind == ValueKind::kBool) {
+      out_.Put(value ? std::string_view("true") : std::string_view("false"));
+    } else if constexpr (kKind == ValueKind::kInt) {
+      Integer(value);
+    } else if constexpr (kKind == ValueKind::kText) {
+      Text(value);
+    } else if constexpr (kKind == ValueKind::kEnumeration) {
+      // The enumerator's name, the number where there is none. The names are plain
+      // identifiers, as enumerator_names.h makes sure.
       if (const std::optional<std::string_view> name = EnumeratorName(value)) {
-        return std::string(*name);
+        PlainString(*name);
+      } else {
+        Integer(static_cast<std::int32_t>(value));
       }
-      return static_cast<std::int32_t>(value);
-    } else if constexpr (kIsRecord<T>) {
-      return Fields(ImplOrDefault(value));
+    } else if constexpr (kKind == ValueKind::kColorprefsEnumeration) {
+      // The same; colorprefs' names are its own, so they are escaped like any text.
+      if (const std::optional<std::string_view> name = EnumeratorName(value)) {
+        String(*name);
+      } else {
+        Integer(static_cast<std::int32_t>(value));
+      }
+    } else if constexpr (kKind == ValueKind::kPageNumbers) {
+      Container object = Open('{', '}');
+      Member(object, "enabled");
+      Value(value.getEnabled());
+      Member(object, "first_number");
+      Value(value.getFirstNumber());
+      Member(object, "prefix");
+      Text(value.getPrefix());
+      Close(object);
+    } else if constexpr (kKind == ValueKind::kRecord) {
+      Fields(ImplOrDefault(value));
+    } else if constexpr (kKind == ValueKind::kSequence) {
+      Container array = Open('[', ']');
+      for (const auto& element : value) {
+        Next(array);
+        Value(element);
+      }
+      Close(array);
     } else {
-      static_assert(kIsSequence<T>);
-      Json array = Json::array();
-      for (const auto& element : value) array.push_back(Value(element));
-      return array;
+      static_assert(kNoKindLeft<T>, "a value kind that the JSON writer does not know");
     }
   }
 
  private:
-  template <class T>
-  void Field(Json& object, const FieldInfo& row, const std::optional<T>& field) {
-    if (!field) return;
-    const std::string name(row.name);
-    if (row.secret && !options_.reveal_pincode) {
-      // Masked as in the text, unless its value is asked for.
-      object[name] = kSecretMask;
+  // An object or an array being written. Its opening character is written with its first
+  // member, so that an empty one can still be written whole.
+  struct Container {
+    char open;
+    char close;
+    bool empty;
+  };
+
+  Container Open(char open, char close) {
+    ++depth_;
+    return {open, close, true};
+  }
+
+  // Begins the next member or element of `container`.
+  void Next(Container& container) {
+    out_.Put(container.empty ? container.open : ',');
+    container.empty = false;
+    NewLine();
+  }
+
+  // Begins the member `name` of an object; the names written here need no escaping.
+  void Member(Container& object, std::string_view name) {
+    Next(object);
+    char* at = out_.Room(name.size() + 4);
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
+    *at++ = ':';
+    if (pretty_) *at++ = ' ';
+    out_.Advance(at);
+  }
+
+  void Close(Container& container) {
+    --depth_;
+    if (container.empty) {
+      out_.Put(container.open);
     } else {
-      object[name] = Value(*field);
+      NewLine();
+    }
+    out_.Put(container.close);
+  }
+
+  void NewLine() {
+    if (!pretty_) return;
+    const std::size_t spaces = depth_ * step_;
+    char* at = out_.Room(spaces + 1);
+    *at = '\n';
+    std::memset(at + 1, ' ', spaces);
+    out_.Advance(at + 1 + spaces);
+  }
+
+  template <class Storage>
+  void Field(Container& object, const FieldInfo& row, const Storage& field) {
+    if constexpr (kIsOptional<Storage>) {
+      if (!field) return;
+      Member(object, row.name);
+      if (row.secret && !reveal_secret_) {
+        // Masked as in the text, unless its value is asked for.
+        PlainString(kSecretMask);
+      } else {
+        Value(*field);
+      }
+    } else {
+      Member(object, row.name);
+      Value(field);
     }
   }
 
-  template <class T>
-  void Field(Json& object, const FieldInfo& row, const T& field) {
-    object[std::string(row.name)] = Value(field);
+  void Integer(std::int32_t value) {
+    char* at = out_.Room(11);
+    out_.Advance(std::to_chars(at, at + 11, value).ptr);
   }
 
-  const JsonOptions& options_;
-};
+  // `text` in quotes, where no byte of it needs escaping.
+  void PlainString(std::string_view text) {
+    char* at = out_.Room(text.size() + 2);
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    out_.Advance(at);
+  }
 
-std::string Dump(const Json& json, const JsonOptions& options) {
-  return json.dump(options.indent < 0 ? -1 : options.indent);
-}
+  // `text`, valid UTF-8, in quotes and escaped.
+  void String(std::string_view text) {
+    if (IsPlainAscii(text)) return PlainString(text);
+    std::string escaped;
+    AppendEscaped(escaped, text);
+    out_.Put('"');
+    out_.Put(escaped);
+    out_.Put('"');
+  }
+
+  // A JSON string when the bytes are UTF-8, and otherwise {"base64": ...} holding them.
+  void Text(std::string_view text) {
+    if (IsPlainAscii(text)) return PlainString(text);
+    if (IsUtf8(text)) return String(text);
+    Container object = Open('{', '}');
+    Member(object, "base64");
+    std::string digits;
+    AppendBase64(digits, text);
+    PlainString(digits);
+    Close(object);
+  }
+
+  Output out_;
+  const bool reveal_secret_;
+  const bool pretty_;
+  const std::size_t step_;
+  std::size_t depth_ = 0;
+};
 
 // --- Reading -------------------------------------------------------------------------------------
 
-std::string Join(const std::string& path, std::string_view name) {
-  return path.empty() ? std::string(name) : path + "." + std::string(name);
-}
+// What a JSON value is, for messages.
+enum class JsonKind { kNull, kObject, kArray, kString, kBoolean, kFraction, kInteger };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// What a JSON value is, for errors.
-std::string KindOf(const Json& json) {
-  switch (json.type()) {
-    case Json::value_t::null:
+const char* KindName(JsonKind kind) {
+  switch (kind) {
+    case JsonKind::kNull:
       return "null";
-    case Json::value_t::object:
+    case JsonKind::kObject:
       return "an object";
-    case Json::value_t::array:
+    case JsonKind::kArray:
       return "an array";
-    case Json::value_t::string:
+    case JsonKind::kString:
       return "a string";
-    case Json::value_t::boolean:
+    case JsonKind::kBoolean:
       return "a boolean";
-    case Json::value_t::number_float:
+    case JsonKind::kFraction:
       return "a number with a fraction or exponent";
-    default:
-      return "a number";
+    case JsonKind::kInteger:
+      break;
   }
+  return "a number";
 }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& problem) {
-  throw JsonError(path, problem);
-}
-
-[[noreturn]] void Expected(const std::string& path, const std::string& what, const Json& json) {
-  Fail(path, "expected " + what + ", not " + KindOf(json));
-}
-
-// A JSON integer that fits in 32 bits.
-std::optional<std::int32_t> Int32Of(const Json& json, const std::string& path) {
-  if (json.is_number_unsigned()) {
-    const auto value = json.get<std::uint64_t>();
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-      Fail(path, "the integer " + std::to_string(value) + " does not fit in 32 bits");
-    }
-    return static_cast<std::int32_t>(value);
-  }
-  if (json.is_number_integer()) {
-    const auto value = json.get<std::int64_t>();
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-      Fail(path, "the integer " + std::to_string(value) + " does not fit in 32 bits");
-    }
-    return static_cast<std::int32_t>(value);
-  }
-  return std::nullopt;
-}
-
-std::string TextFromJson(const Json& json, const std::string& path) {
-  if (json.is_string()) return json.get<std::string>();
-  if (json.is_object() && json.size() == 1 && json.contains("base64")) {
-    const Json& encoded = json.at("base64");
-    if (!encoded.is_string()) Expected(Join(path, "base64"), "a base64 string", encoded);
-    if (std::optional<std::string> bytes = FromBase64(encoded.get_ref<const std::string&>())) {
-      return *bytes;
-    }
-    Fail(Join(path, "base64"), "not canonical base64");
-  }
-  Expected(path, "a text (a string, or {\"base64\": ...})", json);
-}
-
-class Reader {
- public:
-  template <class Impl>
-  void Fields(const Json& json, const std::string& path, Impl& impl) {
-    if (!json.is_object()) Expected(path, "an object", json);
-    std::vector<bool> seen(std::size(FieldTable<Impl>::kInfos), false);
-    for (auto member = json.begin(); member != json.end(); ++member) {
-      const std::string& key = member.key();
-      const Json& value = member.value();
-      bool known = false;
-      std::size_t index = 0;
-      ForEachValue(impl, [&](const FieldInfo& row, auto& field) {
-        if (row.name != key) {
-          ++index;
-          return true;
-        }
-        known = true;
-        seen[index] = true;
-        Field(value, Join(path, key), row, field);
-        return false;
-      });
-      if (!known) {
-        Fail(Join(path, key),
-             "no field of that name in " + std::string(FieldTable<Impl>::kRecordName));
-      }
-    }
-    std::size_t index = 0;
-    ForEachValue(impl, [&](const FieldInfo& row, const auto& field) {
-      if (!seen[index++] && IsRequired(field)) Fail(Join(path, row.name), "missing, and required");
-      return true;
-    });
-  }
-
-  template <class T>
-  void Value(const Json& json, const std::string& path, T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-      if (!json.is_boolean()) Expected(path, "true or false", json);
-      value = json.get<bool>();
-    } else if constexpr (std::is_same_v<T, int>) {
-      if (const std::optional<std::int32_t> number = Int32Of(json, path)) {
-        value = *number;
-      } else {
-        Expected(path, "an integer", json);
-      }
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      value = TextFromJson(json, path);
-    } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-      PageNumbers(json, path, value);
-    } else if constexpr (std::is_enum_v<T>) {
-      Enumerator(json, path, value);
-    } else if constexpr (kIsRecord<T>) {
-      Fields(json, path, MutableImplOrRevived(value));
-    } else {
-      static_assert(kIsSequence<T>);
-      if (!json.is_array()) Expected(path, "an array", json);
-      value.reserve(json.size());
-      std::size_t index = 0;
-      for (const Json& element : json) {
-        Value(element, path + "[" + std::to_string(index++) + "]", value.emplace_back());
-      }
-    }
-  }
-
- private:
-  template <class T>
-  static bool IsRequired(const std::optional<T>&) {
-    return false;
-  }
-  template <class T>
-  static bool IsRequired(const T&) {
-    return true;
-  }
-
-  template <class T>
-  void Field(const Json& json, const std::string& path, const FieldInfo& row,
-             std::optional<T>& field) {
-    if (row.secret && json.is_string() && json.get_ref<const std::string&>() == kSecretMask) {
-      Fail(path, "masked; write the JSON with the pincode revealed to read it back");
-    }
-    Value(json, path, field.emplace());
-  }
-
-  template <class T>
-  void Field(const Json& json, const std::string& path, const FieldInfo&, T& field) {
-    Value(json, path, field);
-  }
-
-  template <class E>
-  void Enumerator(const Json& json, const std::string& path, E& value) {
-    if (const std::optional<std::int32_t> number = Int32Of(json, path)) {
-      value = static_cast<E>(*number);
-      return;
-    }
-    if (!json.is_string()) Expected(path, "an enumerator's name or number", json);
-    const auto& name = json.get_ref<const std::string&>();
-    if (const std::optional<E> found = EnumeratorNamed<E>(name)) {
-      value = *found;
-      return;
-    }
-    Fail(path, "no enumerator named " + Quoted(name));
-  }
-
-  void PageNumbers(const Json& json, const std::string& path,
-                   pagemarks::PageNumberSettings& value) {
-    if (!json.is_object()) Expected(path, "an object", json);
-    bool enabled = false, first_number = false, prefix = false;
-    for (const auto& [key, member] : json.items()) {
-      const std::string member_path = Join(path, key);
-      if (key == "enabled") {
-        bool flag = false;
-        Value(member, member_path, flag);
-        value.setEnabled(flag);
-        enabled = true;
-      } else if (key == "first_number") {
-        int number = 0;
-        Value(member, member_path, number);
-        value.setFirstNumber(number);
-        first_number = true;
-      } else if (key == "prefix") {
-        value.setPrefix(TextFromJson(member, member_path));
-        prefix = true;
-      } else {
-        Fail(member_path, "no field of that name in PageNumberSettings");
-      }
-    }
-    if (!enabled) Fail(Join(path, "enabled"), "missing, and required");
-    if (!first_number) Fail(Join(path, "first_number"), "missing, and required");
-    if (!prefix) Fail(Join(path, "prefix"), "missing, and required");
-  }
+// A value that is not a container, as the parser hands it over.
+struct Scalar {
+  JsonKind kind = JsonKind::kNull;
+  bool boolean = false;
+  std::string* text = nullptr;  // kString: the parser's own buffer
+  // kInteger: its value when it fits in 64 bits (a negative one signed, any other unsigned),
+  // else as written.
+  bool is_signed = false;
+  std::int64_t signed_value = 0;
+  std::uint64_t unsigned_value = 0;
+  std::string_view written;
 };
 
-// The parser's own checks, made while it reads: no nesting past the limit and no object member
-// given twice. Each open object keeps the names it has seen; the path of a repeated name is
-// built from the open containers.
-class Guard {
+class Reader;
+
+// How the reader reads a value into one kind of storage: a field's member (an optional or a
+// plain value), a sequence's new element, a member of a sibling library's value.
+struct SlotReader {
+  void (*scalar)(Reader& reader, void* storage, bool secret, Scalar& value);
+  void (*object)(Reader& reader, void* storage);
+  void (*array)(Reader& reader, void* storage);
+};
+
+// Where the next value goes; no reader when it is only checked as JSON (an unknown field's
+// value, everything after the first error of content).
+struct Slot {
+  const SlotReader* reader = nullptr;
+  void* storage = nullptr;
+  bool secret = false;
+};
+
+// The most fields of any record, for the bits of the fields read so far.
+template <class... Types>
+constexpr std::size_t MostFields(TypeList<Types...>) {
+  std::size_t most = 0;
+  ((most = std::max(most, kFieldCount<ImplType<Types>>)), ...);
+  return most;
+}
+inline constexpr std::size_t kMostFields = MostFields(Records{});
+using FieldBits = std::bitset<kMostFields>;
+
+// A table's rows by name: open addressing over a hash of the name, built once per record, so a
+// key costs a hash and about one comparison however many fields its record has. The hash reads
+// the length and three characters, not the whole key: the names of a table differ there often
+// enough, and a clash costs one more probe.
+class RowIndex {
  public:
-  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-    using Event = Json::parse_event_t;
-    if (depth > kJsonMaxDepth) {
-      Fail(Path(), "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
-    }
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        Enter(event == Event::array_start);
-        break;
-      case Event::object_end:
-      case Event::array_end:
-        open_.pop_back();
-        Next();
-        break;
-      case Event::key: {
-        Frame& object = open_.back();
-        object.key = parsed.get<std::string>();
-        if (!object.names.insert(object.key).second) Fail(Path(), "given twice");
-        break;
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+  void Add(std::string_view name, std::size_t row) {
+    std::size_t slot = Hash(name);
+    while (slots_[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    slots_[slot] = static_cast<std::uint8_t>(row + 1);
+    names_[row] = name;
+  }
+
+  // The row named `name`, or kNone.
+  std::size_t Find(std::string_view name) const {
+    for (std::size_t slot = Hash(name);; slot = (slot + 1) & (kSlots - 1)) {
+      const std::size_t entry = slots_[slot];
+      if (entry == 0) return kNone;
+      const std::string_view candidate = names_[entry - 1];
+      if (candidate.size() == name.size() &&
+          std::memcmp(candidate.data(), name.data(), name.size()) == 0) {
+        return entry - 1;
       }
-      case Event::value:
-        Next();
-        break;
     }
-    return true;
   }
 
  private:
-  struct Frame {
-    bool array = false;
-    std::size_t index = 0;
-    std::string key;
-    std::set<std::string> names;
-  };
+  // At least twice the rows, so that a probe meets an empty slot soon.
+  static constexpr std::size_t kSlots = 256;
+  static_assert(kSlots >= 2 * kMostFields && kMostFields < 255, "RowIndex holds every row");
 
-  void Enter(bool array) {
-    Frame frame;
-    frame.array = array;
-    open_.push_back(std::move(frame));
+  static std::size_t Hash(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(name[i]) & 0xFF; };
+    const std::size_t size = name.size();
+    return (size * 97 + at(0) * 7 + at(size / 2) * 31 + at(size - 1) * 131 +
+            at(size - 2 < size ? size - 2 : 0) * 17) &
+           (kSlots - 1);
   }
 
-  // A value of the innermost open array is done.
-  void Next() {
-    if (!open_.empty() && open_.back().array) ++open_.back().index;
+  std::array<std::uint8_t, kSlots> slots_{};  // a row + 1; 0 for an empty slot
+  std::array<std::string_view, kMostFields> names_{};
+};
+
+// What the reader knows of one record's table, built once from it.
+struct RecordShape {
+  std::string_view name;
+  const FieldInfo* rows = nullptr;
+  RowIndex index;
+  // The slot of each row's member in an implementation object.
+  std::array<Slot (*)(void* impl), kMostFields> slot_of{};
+  FieldBits required;
+};
+
+// What a container open in the input is being read into.
+enum class FrameKind {
+  kRecord,       // an implementation object
+  kSequence,     // a std::vector of a record
+  kPageNumbers,  // a pagemarks::PageNumberSettings
+  kText,         // a text's {"base64": ...}
+  kAnyObject,    // nothing: checked as JSON only
+  kAnyArray,
+};
+
+// The members of PageNumberSettings, in the order of their messages.
+constexpr std::string_view kPageNumberNames[] = {"enabled", "first_number", "prefix"};
+
+// One open container. The reader keeps a fixed stack of them, as deep as kJsonMaxDepth, whose
+// buffers are used again from container to container.
+struct Frame {
+  FrameKind kind = FrameKind::kAnyObject;
+  void* target = nullptr;                 // what kind says
+  const RecordShape* record = nullptr;    // kRecord
+  Slot (*next_element)(void*) = nullptr;  // kSequence: a new element at the end
+  // The member being read: an array's element, or an object's key: a row, or `key` when the
+  // key names none.
+  std::size_t index = 0;
+  bool has_key = false;
+  bool key_is_row = false;
+  std::string key;
+  FieldBits seen;              // the rows read
+  std::set<std::string> keys;  // the keys read that name no row
+  // kText: its members, and what the first one, "base64", held.
+  std::size_t members = 0;
+  bool base64_first = false;
+  JsonKind base64_kind = JsonKind::kNull;
+  std::optional<std::string> bytes;
+  // kPageNumbers: the members read.
+  bool enabled = false;
+  int first_number = 0;
+  std::string prefix;
+
+  bool IsArray() const { return kind == FrameKind::kSequence || kind == FrameKind::kAnyArray; }
+};
+
+// A read-only stream buffer over the input, which tells how much of it the parser took.
+class InputBuffer : public std::streambuf {
+ public:
+  explicit InputBuffer(std::string_view text) {
+    // The buffer is only read: nothing here writes through the pointers.
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+  std::size_t consumed() const { return static_cast<std::size_t>(gptr() - eback()); }
+};
+
+std::string OffsetText(std::size_t offset) { return "at offset " + std::to_string(offset); }
+
+[[noreturn]] void NotJson(const std::string& problem) {
+  throw JsonError("", "not JSON: " + problem);
+}
+
+// The SAX handler of nlohmann/json that reads one value of a record or sequence type.
+class Reader {
+ public:
+  explicit Reader(std::string_view input) : input_(input) {}
+
+  // Reads the whole input into `value`, a record or a sequence; throws JsonError.
+  template <class Value>
+  void Read(Value& value) {
+    top_ = {&kSlotReader<Value>, &value};
+    InputBuffer buffer(input_);
+    std::istream stream(&buffer);
+    // Not strict: the parser stops after the value, and the rest is checked below.
+    // Every parse error throws, so the parse never ends without its value.
+    static_cast<void>(nlohmann::json::sax_parse(stream, this, nlohmann::json::input_format_t::json,
+                                                /*strict=*/false));
+    std::size_t rest = buffer.consumed();
+    // To end a number the parser reads the character after it, unless the input ended there:
+    // that character is the rest's first.
+    if (top_is_number_ && !stream.eof()) --rest;
+    while (rest < input_.size() && IsWhiteSpace(input_[rest])) ++rest;
+    if (rest < input_.size()) {
+      NotJson(input_[rest] == '\0' ? "a NUL byte " + OffsetText(rest)
+                                   : "text after the value, " + OffsetText(rest));
+    }
+    if (failure_) throw *failure_;
   }
 
-  std::string Path() const {
+  // --- nlohmann/json's SAX interface ---
+
+  bool null() { return Deliver(Scalar{}); }
+  bool boolean(bool value) {
+    Scalar scalar;
+    scalar.kind = JsonKind::kBoolean;
+    scalar.boolean = value;
+    return Deliver(scalar);
+  }
+  bool number_integer(std::int64_t value) {
+    Scalar scalar;
+    scalar.kind = JsonKind::kInteger;
+    scalar.is_signed = true;
+    scalar.signed_value = value;
+    return Deliver(scalar);
+  }
+  bool number_unsigned(std::uint64_t value) {
+    Scalar scalar;
+    scalar.kind = JsonKind::kInteger;
+    scalar.unsigned_value = value;
+    return Deliver(scalar);
+  }
+  bool number_float(double, std::string_view written) {
+    // An integer past 64 bits comes as a double; it is still an integer.
+    Scalar scalar;
+    scalar.kind = written.find_first_of(".eE") == std::string_view::npos ? JsonKind::kInteger
+                                                                         : JsonKind::kFraction;
+    scalar.written = written;
+    return Deliver(scalar);
+  }
+  bool string(std::string& text) {
+    Scalar scalar;
+    scalar.kind = JsonKind::kString;
+    scalar.text = &text;
+    return Deliver(scalar);
+  }
+  bool binary(nlohmann::json::binary_t&) { return true; }  // JSON text has none
+
+  bool start_object(std::size_t) {
+    const Slot slot = Enter();
+    if (slot.reader != nullptr) {
+      slot.reader->object(*this, slot.storage);
+    } else {
+      Push(FrameKind::kAnyObject);
+    }
+    return true;
+  }
+  bool start_array(std::size_t) {
+    const Slot slot = Enter();
+    if (slot.reader != nullptr) {
+      slot.reader->array(*this, slot.storage);
+    } else {
+      Push(FrameKind::kAnyArray);
+    }
+    return true;
+  }
+  bool key(std::string& key);
+  bool end_object();
+  bool end_array() {
+    --depth_;
+    Done();
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& last_token,
+                   const nlohmann::json::exception& error);
+
+ private:
+  // The storage kinds' readers, through which a slot reads.
+  template <class Storage>
+  static void ScalarInto(Reader& reader, void* storage, bool secret, Scalar& value);
+  template <class Storage>
+  static void ObjectInto(Reader& reader, void* storage);
+  template <class Storage>
+  static void ArrayInto(Reader& reader, void* storage);
+  template <class Storage>
+  static constexpr SlotReader kSlotReader = {&ScalarInto<Storage>, &ObjectInto<Storage>,
+                                             &ArrayInto<Storage>};
+  // The member "base64" of a text's object; its storage is the text's frame.
+  static const SlotReader kBase64Reader;
+
+  template <class Impl>
+  static const RecordShape& ShapeOf();
+  template <class Impl, class Row>
+  static Slot RowSlot(void* impl) {
+    return {&kSlotReader<typename Row::Storage>, &(static_cast<Impl*>(impl)->*Row::member)};
+  }
+  template <class Element>
+  static Slot NextElement(void* sequence) {
+    auto& elements = *static_cast<std::vector<Element>*>(sequence);
+    return {&kSlotReader<Element>, &elements.emplace_back()};
+  }
+
+  template <class T>
+  void ReadScalar(T& value, Scalar& scalar);
+  template <class T>
+  void ReadObject(T& value);
+  template <class T>
+  void ReadArray(T& value);
+  template <class T>
+  static std::string_view Expectation();
+  template <class T>
+  void Expected(JsonKind kind) {
+    Refuse("expected " + std::string(Expectation<T>()) + ", not " + KindName(kind));
+  }
+
+  static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+  // The slot of the value that begins: the top one, a new element of an array, or the member
+  // that the last key named.
+  Slot NextSlot() {
+    if (depth_ == 0) return top_;
+    Frame& frame = frames_[depth_ - 1];
+    if (frame.kind == FrameKind::kSequence) {
+      return failure_ ? Slot{} : frame.next_element(frame.target);
+    }
+    return frame.IsArray() ? Slot{} : pending_;
+  }
+
+  // A container begins: its slot, once its depth is checked.
+  Slot Enter() {
+    if (depth_ == static_cast<std::size_t>(kJsonMaxDepth)) {
+      throw JsonError(PathThrough(depth_),
+                      "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    }
+    return NextSlot();
+  }
+
+  Frame& Push(FrameKind kind, void* target = nullptr) {
+    Frame& frame = frames_[depth_++];
+    frame.kind = kind;
+    frame.target = target;
+    frame.index = 0;
+    frame.has_key = false;
+    frame.key_is_row = false;
+    frame.seen.reset();
+    frame.keys.clear();
+    return frame;
+  }
+
+  bool Deliver(Scalar scalar) {
+    if (depth_ == 0) {
+      top_is_number_ = scalar.kind == JsonKind::kInteger || scalar.kind == JsonKind::kFraction;
+    }
+    const Slot slot = NextSlot();
+    if (slot.reader != nullptr) slot.reader->scalar(*this, slot.storage, slot.secret, scalar);
+    Done();
+    return true;
+  }
+
+  // A value is done: the next one of an array is its next element.
+  void Done() {
+    if (depth_ > 0 && frames_[depth_ - 1].IsArray()) ++frames_[depth_ - 1].index;
+  }
+
+  // The key of `frame` names its row `row`, or something else.
+  void RowKey(Frame& frame, std::size_t row) {
+    frame.index = row;
+    frame.key_is_row = true;
+    if (frame.seen[row]) GivenTwice();
+    frame.seen.set(row);
+  }
+  void OtherKey(Frame& frame, const std::string& key) {
+    frame.key_is_row = false;
+    frame.key = key;
+    if (!frame.keys.insert(key).second) GivenTwice();
+  }
+  [[noreturn]] void GivenTwice() { throw JsonError(PathThrough(depth_), "given twice"); }
+
+  // The path of the value being read in the innermost of `count` open containers; with all of
+  // them, the path of the value that begins now.
+  std::string PathThrough(std::size_t count) const {
     std::string path;
-    for (const Frame& frame : open_) {
-      if (frame.array) {
-        path += "[" + std::to_string(frame.index) + "]";
-      } else if (!frame.key.empty() || !frame.names.empty()) {
-        path = Join(path, frame.key);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Frame& frame = frames_[i];
+      if (frame.IsArray()) {
+        AppendIndex(path, frame.index);
+      } else if (frame.has_key) {
+        AppendFieldName(path, KeyShown(frame));
       }
     }
     return path;
   }
 
-  std::vector<Frame> open_;
+  // The key that `frame` is reading, as a path shows it.
+  static std::string KeyShown(const Frame& frame) {
+    if (!frame.key_is_row) return Shown(frame.key);
+    return std::string(frame.kind == FrameKind::kPageNumbers
+                           ? kPageNumberNames[frame.index]
+                           : frame.record->rows[frame.index].name);
+  }
+
+  // The first error of content, at the value being read (or at `path`): kept, and thrown once
+  // the rest of the input has been read as JSON.
+  void Refuse(std::string problem) { RefuseAt(PathThrough(depth_), std::move(problem)); }
+  void RefuseAt(std::string path, std::string problem) {
+    if (!failure_) failure_.emplace(std::move(path), std::move(problem));
+  }
+
+  // The value of an integer that fits in 32 bits; for any other, a refusal and nothing.
+  std::optional<std::int32_t> Int32Of(const Scalar& scalar) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (scalar.written.empty()) {
+      if (scalar.is_signed && scalar.signed_value >= kMin) {
+        return static_cast<std::int32_t>(scalar.signed_value);
+      }
+      if (!scalar.is_signed && scalar.unsigned_value <= static_cast<std::uint64_t>(kMax)) {
+        return static_cast<std::int32_t>(scalar.unsigned_value);
+      }
+    }
+    const std::string written = !scalar.written.empty() ? std::string(scalar.written)
+                                : scalar.is_signed      ? std::to_string(scalar.signed_value)
+                                                        : std::to_string(scalar.unsigned_value);
+    Refuse("the integer " + written + " does not fit in 32 bits");
+    return std::nullopt;
+  }
+
+  std::string_view input_;
+  Slot top_;
+  bool top_is_number_ = false;
+  Slot pending_;  // the slot that the last key chose
+  std::array<Frame, kJsonMaxDepth> frames_;
+  std::size_t depth_ = 0;
+  std::optional<JsonError> failure_;
 };
 
-Json Parse(std::string_view text) {
-  if (text.size() > kJsonMaxBytes) {
-    Fail("", "longer than " + std::to_string(kJsonMaxBytes >> 20) + " MiB");
-  }
-  // nlohmann's messages, "[json.exception.parse_error.101] parse error at line 1, column 5: ...",
-  // without their tags.
-  auto message = [](const std::exception& error) {
-    std::string what = error.what();
-    if (const std::size_t tag_end = what.find("] "); tag_end != std::string::npos) {
-      what.erase(0, tag_end + 2);
+template <class Impl>
+const RecordShape& Reader::ShapeOf() {
+  static const RecordShape shape = [] {
+    RecordShape built;
+    built.name = FieldTable<Impl>::kRecordName;
+    built.rows = FieldTable<Impl>::kInfos;
+    std::size_t row = 0;
+    ForEachField<Impl>([&](auto field) {
+      using Row = decltype(field);
+      built.index.Add(field.name, row);
+      built.slot_of[row] = &RowSlot<Impl, Row>;
+      if (!kIsOptional<typename Row::Storage>) built.required.set(row);
+      ++row;
+      return true;
+    });
+    return built;
+  }();
+  return shape;
+}
+
+template <class Storage>
+void Reader::ScalarInto(Reader& reader, void* storage, bool secret, Scalar& value) {
+  auto& field = *static_cast<Storage*>(storage);
+  if constexpr (kIsOptional<Storage>) {
+    if (secret && value.kind == JsonKind::kString && *value.text == kSecretMask) {
+      reader.Refuse("masked; write the JSON with the pincode revealed to read it back");
+      return;
     }
-    return what;
-  };
-  try {
-    return Json::parse(text.begin(), text.end(), Guard());
-  } catch (const nlohmann::json::parse_error& error) {
-    Fail("", "not JSON: " + message(error));
-  } catch (const nlohmann::json::exception& error) {
-    // A number too large for a double, for one.
-    Fail("", "unreadable JSON: " + message(error));
+    reader.ReadScalar(field.emplace(), value);
+  } else {
+    reader.ReadScalar(field, value);
   }
+}
+
+template <class Storage>
+void Reader::ObjectInto(Reader& reader, void* storage) {
+  auto& field = *static_cast<Storage*>(storage);
+  if constexpr (kIsOptional<Storage>) {
+    reader.ReadObject(field.emplace());
+  } else {
+    reader.ReadObject(field);
+  }
+}
+
+template <class Storage>
+void Reader::ArrayInto(Reader& reader, void* storage) {
+  auto& field = *static_cast<Storage*>(storage);
+  if constexpr (kIsOptional<Storage>) {
+    reader.ReadArray(field.emplace());
+  } else {
+    reader.ReadArray(field);
+  }
+}
+
+const SlotReader Reader::kBase64Reader = {
+    [](Reader&, void* storage, bool, Scalar& value) {
+      Frame& text = *static_cast<Frame*>(storage);
+      text.base64_kind = value.kind;
+      if (value.kind == JsonKind::kString) text.bytes = FromBase64(*value.text);
+    },
+    [](Reader& reader, void* storage) {
+      static_cast<Frame*>(storage)->base64_kind = JsonKind::kObject;
+      reader.Push(FrameKind::kAnyObject);
+    },
+    [](Reader& reader, void* storage) {
+      static_cast<Frame*>(storage)->base64_kind = JsonKind::kArray;
+      reader.Push(FrameKind::kAnyArray);
+    }};
+
+// What a value of type T must be, for messages.
+template <class T>
+std::string_view Reader::Expectation() {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    return "true or false";
+  } else if constexpr (kKind == ValueKind::kInt) {
+    return "an integer";
+  } else if constexpr (kKind == ValueKind::kText) {
+    return "a text (a string, or {\"base64\": ...})";
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
+    return "an enumerator's name or number";
+  } else if constexpr (kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
+    return "an object";
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    return "an array";
+  } else {
+    static_assert(kNoKindLeft<T>, "a value kind that the JSON reader does not know");
+  }
+}
+
+template <class T>
+void Reader::ReadScalar(T& value, Scalar& scalar) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    if (scalar.kind != JsonKind::kBoolean) return Expected<T>(scalar.kind);
+    value = scalar.boolean;
+  } else if constexpr (kKind == ValueKind::kInt) {
+    if (scalar.kind != JsonKind::kInteger) return Expected<T>(scalar.kind);
+    if (const std::optional<std::int32_t> number = Int32Of(scalar)) value = *number;
+  } else if constexpr (kKind == ValueKind::kText) {
+    if (scalar.kind != JsonKind::kString) return Expected<T>(scalar.kind);
+    value = *scalar.text;
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
+    if (scalar.kind == JsonKind::kInteger) {
+      if (const std::optional<std::int32_t> number = Int32Of(scalar)) {
+        value = static_cast<T>(*number);
+      }
+    } else if (scalar.kind == JsonKind::kString) {
+      if (const std::optional<T> found = EnumeratorNamed<T>(*scalar.text)) {
+        value = *found;
+      } else {
+        Refuse("no enumerator named " + Quoted(*scalar.text));
+      }
+    } else {
+      Expected<T>(scalar.kind);
+    }
+  } else if constexpr (kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord ||
+                       kKind == ValueKind::kSequence) {
+    Expected<T>(scalar.kind);
+  } else {
+    static_assert(kNoKindLeft<T>, "a value kind that the JSON reader does not know");
+  }
+}
+
+template <class T>
+void Reader::ReadObject(T& value) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kText) {
+    Frame& frame = Push(FrameKind::kText, &value);
+    frame.members = 0;
+    frame.base64_first = false;
+    frame.base64_kind = JsonKind::kNull;
+    frame.bytes.reset();
+  } else if constexpr (kKind == ValueKind::kPageNumbers) {
+    Frame& frame = Push(FrameKind::kPageNumbers, &value);
+    frame.prefix.clear();
+  } else if constexpr (kKind == ValueKind::kRecord) {
+    Frame& frame = Push(FrameKind::kRecord, &MutableImplOrRevived(value));
+    frame.record = &ShapeOf<ImplType<T>>();
+  } else if constexpr (kKind == ValueKind::kBool || kKind == ValueKind::kInt ||
+                       kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration ||
+                       kKind == ValueKind::kSequence) {
+    Expected<T>(JsonKind::kObject);
+    Push(FrameKind::kAnyObject);
+  } else {
+    static_assert(kNoKindLeft<T>, "a value kind that the JSON reader does not know");
+  }
+}
+
+template <class T>
+void Reader::ReadArray(T& value) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kSequence) {
+    Frame& frame = Push(FrameKind::kSequence, &value);
+    frame.next_element = &NextElement<typename T::value_type>;
+  } else if constexpr (kKind == ValueKind::kBool || kKind == ValueKind::kInt ||
+                       kKind == ValueKind::kText || kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration ||
+                       kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
+    Expected<T>(JsonKind::kArray);
+    Push(FrameKind::kAnyArray);
+  } else {
+    static_assert(kNoKindLeft<T>, "a value kind that the JSON reader does not know");
+  }
+}
+
+bool Reader::key(std::string& key) {
+  Frame& frame = frames_[depth_ - 1];
+  frame.has_key = true;
+  pending_ = Slot{};
+  switch (frame.kind) {
+    case FrameKind::kRecord: {
+      const RecordShape& record = *frame.record;
+      if (const std::size_t row = record.index.Find(key); row != RowIndex::kNone) {
+        RowKey(frame, row);
+        if (!failure_) {
+          pending_ = record.slot_of[row](frame.target);
+          pending_.secret = record.rows[row].secret;
+        }
+      } else {
+        OtherKey(frame, key);
+        Refuse("no field of that name in " + std::string(record.name));
+      }
+      break;
+    }
+    case FrameKind::kPageNumbers: {
+      std::size_t row = 0;
+      while (row < std::size(kPageNumberNames) && kPageNumberNames[row] != key) ++row;
+      if (row == std::size(kPageNumberNames)) {
+        OtherKey(frame, key);
+        Refuse("no field of that name in PageNumberSettings");
+        break;
+      }
+      RowKey(frame, row);
+      if (failure_) break;
+      if (row == 0) pending_ = {&kSlotReader<bool>, &frame.enabled};
+      if (row == 1) pending_ = {&kSlotReader<int>, &frame.first_number};
+      if (row == 2) pending_ = {&kSlotReader<std::string>, &frame.prefix};
+      break;
+    }
+    case FrameKind::kText:
+      // A text's object has one member, so the keys are kept for a repeated one only from the
+      // second on.
+      if (++frame.members == 1) {
+        frame.key_is_row = false;
+        frame.key = key;
+        if (key == "base64") {
+          frame.base64_first = true;
+          pending_ = {&kBase64Reader, &frame};
+        }
+      } else {
+        if (frame.members == 2) frame.keys.insert(frame.key);
+        OtherKey(frame, key);
+      }
+      break;
+    case FrameKind::kAnyObject:
+      OtherKey(frame, key);
+      break;
+    case FrameKind::kSequence:
+    case FrameKind::kAnyArray:
+      break;  // an array has no keys
+  }
+  return true;
+}
+
+bool Reader::end_object() {
+  Frame& frame = frames_[depth_ - 1];
+  if (!failure_) {
+    switch (frame.kind) {
+      case FrameKind::kRecord: {
+        const RecordShape& record = *frame.record;
+        if ((record.required & ~frame.seen).none()) break;
+        std::size_t row = 0;
+        while (!record.required[row] || frame.seen[row]) ++row;
+        RefuseAt(FieldPathOf(PathThrough(depth_ - 1), record.rows[row].name),
+                 "missing, and required");
+        break;
+      }
+      case FrameKind::kPageNumbers: {
+        for (std::size_t row = 0; row < std::size(kPageNumberNames); ++row) {
+          if (!frame.seen[row]) {
+            RefuseAt(FieldPathOf(PathThrough(depth_ - 1), kPageNumberNames[row]),
+                     "missing, and required");
+            break;
+          }
+        }
+        if (failure_) break;
+        auto& numbers = *static_cast<pagemarks::PageNumberSettings*>(frame.target);
+        numbers.setEnabled(frame.enabled);
+        numbers.setFirstNumber(frame.first_number);
+        numbers.setPrefix(std::move(frame.prefix));
+        break;
+      }
+      case FrameKind::kText:
+        if (frame.members != 1 || !frame.base64_first) {
+          RefuseAt(PathThrough(depth_ - 1),
+                   "expected " + std::string(Expectation<std::string>()) + ", not an object");
+        } else if (frame.base64_kind != JsonKind::kString) {
+          RefuseAt(FieldPathOf(PathThrough(depth_ - 1), "base64"),
+                   std::string("expected a base64 string, not ") + KindName(frame.base64_kind));
+        } else if (!frame.bytes) {
+          RefuseAt(FieldPathOf(PathThrough(depth_ - 1), "base64"), "not canonical base64");
+        } else {
+          *static_cast<std::string*>(frame.target) = std::move(*frame.bytes);
+        }
+        break;
+      case FrameKind::kSequence:
+      case FrameKind::kAnyObject:
+      case FrameKind::kAnyArray:
+        break;
+    }
+  }
+  --depth_;
+  Done();
+  return true;
+}
+
+bool Reader::parse_error(std::size_t position, const std::string&,
+                         const nlohmann::json::exception& error) {
+  // The parser takes a NUL byte for the end of the input; whatever it was reading then is cut
+  // short by the NUL, the last byte it read.
+  if (position > 0 && position <= input_.size() && input_[position - 1] == '\0') {
+    NotJson("a NUL byte " + OffsetText(position - 1));
+  }
+  // nlohmann's messages, "[json.exception.parse_error.101] parse error at line 1, column 5:
+  // ...", without their tags.
+  std::string what = error.what();
+  if (const std::size_t tag_end = what.find("] "); tag_end != std::string::npos) {
+    what.erase(0, tag_end + 2);
+  }
+  // Any other exception than a parse error: a number too large for a double, for one.
+  if (dynamic_cast<const nlohmann::json::parse_error*>(&error) == nullptr) {
+    throw JsonError("", "unreadable JSON: " + what);
+  }
+  NotJson(what);
+}
+
+template <class Value>
+void ReadJson(std::string_view json, Value& value) {
+  if (json.size() > kJsonMaxBytes) {
+    throw JsonError("", "longer than " + std::to_string(kJsonMaxBytes >> 20) + " MiB");
+  }
+  Reader(json).Read(value);
 }
 
 }  // namespace
@@ -497,7 +1173,7 @@ Json Parse(std::string_view text) {
 template <class Value>
 Value FromJson(std::string_view json) {
   Value value;
-  detail::Reader().Value(detail::Parse(json), "", value);
+  detail::ReadJson(json, value);
   return value;
 }
 
@@ -505,7 +1181,11 @@ Value FromJson(std::string_view json) {
   std::string ToJson(const Record& record, const JsonOptions& options) {                       \
     const auto& impl =                                                                         \
         internal::ImplOrReportedDefault(record, "zarn::iface::jobspeci::ToJson(" #Record ")"); \
-    return detail::Dump(detail::Writer(options).Fields(impl), options);                        \
+    std::string json;                                                                          \
+    detail::Writer writer(json, options);                                                      \
+    writer.Fields(impl);                                                                       \
+    writer.Finish();                                                                           \
+    return json;                                                                               \
   }                                                                                            \
   template JOBSPECI_JSON_EXPORT Record FromJson<Record>(std::string_view json);
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_JSON(Record, FIELDS)
@@ -515,7 +1195,11 @@ Value FromJson(std::string_view json) {
 #define JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)                                        \
   std::string ToJson(const std::vector<Element>& sequence, const JsonOptions& options) {    \
     internal::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToJson(" #List ")"); \
-    return detail::Dump(detail::Writer(options).Value(sequence), options);                  \
+    std::string json;                                                                       \
+    detail::Writer writer(json, options);                                                   \
+    writer.Value(sequence);                                                                 \
+    writer.Finish();                                                                        \
+    return json;                                                                            \
   }                                                                                         \
   template JOBSPECI_JSON_EXPORT std::vector<Element> FromJson<std::vector<Element>>(        \
       std::string_view json);

@@ -1,12 +1,14 @@
 // The JSON form of the records: the shape of the JSON, the forms of texts, enumerations and the
 // sibling libraries' values, the masked pincode, lossless round trips of random records, and
 // every strict-reading error with the path it names.
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "diaglib/diaglib.h"
 #include "jobspeci/json.h"
@@ -70,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Utf8", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x96\xa8",
                              "{\"media_name\":\"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x96\xa8\"}"},
                     TextCase{"NulIsValidUtf8", "a\0b"s, R"({"media_name":"a\u0000b"})"},
+                    TextCase{"Escapes", "\"\\/\b\f\n\r\t\x01\x1f\x7f",
+                             R"({"media_name":"\"\\/\b\f\n\r\t\u0001\u001f)"
+                             "\x7f"
+                             R"("})"},
                     TextCase{"StrayByte", "\xff", R"({"media_name":{"base64":"/w=="}})"},
                     TextCase{"CutSequence", "ab\xc3", R"({"media_name":{"base64":"YWLD"}})"},
                     TextCase{"Overlong", "\xc0\xaf", R"({"media_name":{"base64":"wK8="}})"},
@@ -162,6 +168,26 @@ TYPED_TEST(JsonRoundTrip, EveryValueComesBackEqualAndEveryJsonTheSame) {
   EXPECT_TRUE(capture.reports().empty());
 }
 
+// The writer writes what nlohmann/json's dump writes of the same JSON, byte for byte, compact
+// and at every indentation: texts escaped alike, every newline and space where dump puts it.
+TYPED_TEST(JsonRoundTrip, IsWrittenAsNlohmannJsonDumpsIt) {
+  std::mt19937 random(20260117);
+  diaglib::ScopedCapture capture;
+  for (int i = 0; i < 40; ++i) {
+    const TypeParam value = RandomValue<TypeParam>(random);
+    for (const bool reveal : {false, true}) {
+      for (const int indent : {-1, 0, 1, 4}) {
+        JsonOptions options;
+        options.reveal_pincode = reveal;
+        options.indent = indent;
+        const std::string json = ToJson(value, options);
+        ASSERT_EQ(json, nlohmann::ordered_json::parse(json).dump(indent));
+      }
+    }
+  }
+  EXPECT_TRUE(capture.reports().empty());
+}
+
 // --- Strict reading ---------------------------------------------------------------------------
 
 struct ErrorCase {
@@ -217,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BelowInt32", R"({"run_length":-2147483649})", "run_length",
                   "does not fit in 32 bits"},
         ErrorCase{"PastInt64", R"({"run_length":99999999999999999999})", "run_length",
-                  "expected an integer"},
+                  "the integer 99999999999999999999 does not fit in 32 bits"},
         ErrorCase{"BoolExpected", R"({"media":{"oriented":1}})", "media.oriented",
                   "expected true or false"},
         ErrorCase{"NoSuchEnumerator", R"({"destination":"DESTINATION_MARS"})", "destination",
@@ -247,6 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "not canonical base64"},
         ErrorCase{"TextObjectWithMore", R"({"job_name":{"base64":"","more":1}})", "job_name",
                   "expected a text"},
+        ErrorCase{"TextObjectEmpty", R"({"job_name":{}})", "job_name", "expected a text"},
+        ErrorCase{"Base64NotAString", R"({"job_name":{"base64":[1]}})", "job_name.base64",
+                  "expected a base64 string, not an array"},
+        ErrorCase{"PageNumbersNotAnObject", R"({"misc":{"page_numbers":[]}})", "misc.page_numbers",
+                  "expected an object, not an array"},
+        ErrorCase{"ElementNotAnObject", R"({"page_program":[{"page_range_type":0},7]})",
+                  "page_program[1]", "expected an object, not a number"},
         ErrorCase{"FieldGivenTwice", R"({"media":{"media_weight":1,"media_weight":2}})",
                   "media.media_weight", "given twice"},
         ErrorCase{"TopLevelNotAnObject", R"([])", "", "expected an object"},
@@ -254,10 +287,146 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Empty", "", "", "not JSON"},
         ErrorCase{"NumberPastADouble", R"({"run_length":1e999})", "", "number overflow"},
         ErrorCase{"TrailingText", R"({} {})", "", "not JSON"},
-        ErrorCase{"TooDeep", "{\"page_program\":" + Nested(40) + "}", NestedPath(kJsonMaxDepth),
+        // The container past the limit is the one named: the 33rd, inside 32.
+        ErrorCase{"TooDeep", "{\"page_program\":" + Nested(40) + "}", NestedPath(kJsonMaxDepth - 1),
                   "nested deeper than 32 levels"},
         ErrorCase{"TooLong", std::string(kJsonMaxBytes + 1, ' '), "", "longer than 64 MiB"}),
     [](const testing::TestParamInfo<ErrorCase>& param_info) { return param_info.param.name; });
+
+// --- Hostile input: the whole input is JSON, messages show what they quote ---------------------
+
+// An object of `count` keys that name no field of MediaSettings, as the media of a ticket; with
+// its first key given again at the end when `repeat_first`.
+std::string ManyKeys(int count, bool repeat_first) {
+  std::string json = R"({"media":{)";
+  for (int i = 0; i < count; ++i) json += "\"k" + std::to_string(i) + "\":0,";
+  json += repeat_first ? R"("k0":0}})" : R"("last":0}})";
+  return json;
+}
+
+struct HostileCase {
+  std::string name;
+  std::string json;
+  std::string path;
+  std::string problem;  // the whole of it
+};
+
+void PrintTo(const HostileCase& hostile_case, std::ostream* os) { *os << hostile_case.name; }
+
+class JsonHostileInput : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(JsonHostileInput, IsRefusedWithWhereAndWhat) {
+  try {
+    FromJson<TicketSettings>(GetParam().json);
+    ADD_FAILURE() << "read without an error";
+  } catch (const JsonError& error) {
+    EXPECT_EQ(error.path(), GetParam().path);
+    EXPECT_EQ(error.problem(), GetParam().problem);
+    // Read as a C string, as a terminal or a log shows it, the message is whole.
+    const std::size_t whole = error.path().empty()
+                                  ? error.problem().size()
+                                  : error.path().size() + 2 + error.problem().size();
+    EXPECT_EQ(std::strlen(error.what()), whole);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonHostileInput,
+    testing::Values(
+        // A NUL byte anywhere is no JSON, and neither is anything but white space after it.
+        HostileCase{"NulAfterTheValue", "{\"job_name\":\"x\"}\0{\"job_name\":\"y\"} not JSON \xff"s,
+                    "", "not JSON: a NUL byte at offset 16"},
+        HostileCase{"NulInAString", "{\"job_name\":\"a\0b\"}"s, "",
+                    "not JSON: a NUL byte at offset 14"},
+        HostileCase{"NulBetweenTokens", "{\"job_name\":\0\"x\"}"s, "",
+                    "not JSON: a NUL byte at offset 12"},
+        HostileCase{"NulAfterANumber", "{\"run_length\":1\0}"s, "",
+                    "not JSON: a NUL byte at offset 15"},
+        HostileCase{"NulFirst", "\0{}"s, "", "not JSON: a NUL byte at offset 0"},
+        HostileCase{"NulAfterAContentError", "{\"job_nam\":1}  \0"s, "",
+                    "not JSON: a NUL byte at offset 15"},
+        HostileCase{"TextAfterTheValue", "{} x", "", "not JSON: text after the value, at offset 3"},
+        HostileCase{"SecondValue", "{}\n\t{}", "", "not JSON: text after the value, at offset 4"},
+        HostileCase{"TextAfterANumber", "5x", "", "not JSON: text after the value, at offset 1"},
+        HostileCase{"ANumberAlone", "5 ", "", "expected an object, not a number"},
+        // Keys and texts with NUL or control bytes are shown escaped.
+        HostileCase{"NulInAKey", R"({"media":{"media_weight\u0000x":1}})",
+                    "media.media_weight\\u0000x", "no field of that name in MediaSettings"},
+        HostileCase{"ControlBytesInAKey", R"({"job\u0001\u007f\n\\":1})", R"(job\u0001\u007f\n\\)",
+                    "no field of that name in TicketSettings"},
+        HostileCase{"NulInAnEnumeratorName", R"({"destination":"DESTINATION_IP\u0000\""})",
+                    "destination", R"(no enumerator named "DESTINATION_IP\u0000\"")"},
+        // 32 levels are read, 33 are not.
+        HostileCase{"ThirtyTwoLevels", "{\"job_name\":" + Nested(kJsonMaxDepth - 1) + "}",
+                    "job_name", "expected a text (a string, or {\"base64\": ...}), not an array"},
+        HostileCase{"ThirtyThreeLevels", "{\"job_name\":" + Nested(kJsonMaxDepth) + "}",
+                    "job_name" + NestedPath(kJsonMaxDepth - 1).substr(12),
+                    "nested deeper than 32 levels"},
+        // An integer is one however many digits it has (that a double can hold).
+        HostileCase{"ThirtyDigitInteger", R"({"run_length":123456789012345678901234567890})",
+                    "run_length",
+                    "the integer 123456789012345678901234567890 does not fit in 32 bits"},
+        HostileCase{"NegativeThirtyDigitInteger",
+                    R"({"run_length":-123456789012345678901234567890})", "run_length",
+                    "the integer -123456789012345678901234567890 does not fit in 32 bits"},
+        HostileCase{"ThirtyDigitEnumerator", R"({"destination":123456789012345678901234567890})",
+                    "destination",
+                    "the integer 123456789012345678901234567890 does not fit in 32 bits"},
+        HostileCase{"ThirtyDigitText", R"({"job_name":123456789012345678901234567890})", "job_name",
+                    "expected a text (a string, or {\"base64\": ...}), not a number"},
+        HostileCase{"TextAfterANumberAtTheEnd", "00", "",
+                    "not JSON: text after the value, at offset 1"},
+        // A key given twice, at every depth and in every kind of object.
+        HostileCase{"GivenTwiceAtTheTop", R"({"job_name":"a","job_name":"b"})", "job_name",
+                    "given twice"},
+        HostileCase{"GivenTwiceInAnElement",
+                    R"({"page_program":[{"page_range_type":0},)"
+                    R"({"page_range_type":0,"media":{},"page_range_type":1}]})",
+                    "page_program[1].page_range_type", "given twice"},
+        HostileCase{"GivenTwiceInPageNumbers",
+                    R"({"misc":{"page_numbers":{"enabled":true,"enabled":true}}})",
+                    "misc.page_numbers.enabled", "given twice"},
+        HostileCase{"GivenTwiceInAText", R"({"job_name":{"base64":"","base64":""}})",
+                    "job_name.base64", "given twice"},
+        HostileCase{"UnknownFieldGivenTwice", R"({"media":{"weight":1,"weight":2}})",
+                    "media.weight", "given twice"},
+        // A fault of the JSON comes before any of its content, as when the whole text was
+        // parsed before it was read; of the content's faults, the first in the text.
+        HostileCase{"GivenTwiceInsideAnUnknownField", R"({"jobname":{"a":[{"b":1,"b":2}]}})",
+                    "jobname.a[0].b", "given twice"},
+        HostileCase{"GivenTwiceAfterAnUnknownField",
+                    R"({"media":{"weight":1,"media_weight":1,"media_weight":2}})",
+                    "media.media_weight", "given twice"},
+        HostileCase{"MalformedAfterAContentError", R"({"job_nam":"x","run_length":})", "",
+                    "not JSON: parse error at line 1, column 29: syntax error while parsing value "
+                    "- unexpected '}'; expected '[', '{', or a literal"},
+        HostileCase{"FirstContentErrorWins", R"({"run_length":"x","job_nam":1})", "run_length",
+                    "expected an integer, not a string"},
+        HostileCase{"MissingRequiredBeforeALaterError",
+                    R"({"tray_to_media_mapping":[{"tray_id":1},{"tray_id":"2"}]})",
+                    "tray_to_media_mapping[0].media", "missing, and required"},
+        // Many keys: each looked up once, a repeated one found among them all.
+        HostileCase{"ManyUnknownKeys", ManyKeys(20000, false), "media.k0",
+                    "no field of that name in MediaSettings"},
+        HostileCase{"ManyKeysOneGivenTwice", ManyKeys(20000, true), "media.k0", "given twice"}),
+    [](const testing::TestParamInfo<HostileCase>& param_info) { return param_info.param.name; });
+
+// The example of a key with a NUL byte: a real field name, and then the rest of the key, which
+// once cut the message there.
+TEST(JsonHostileInput, AKeyWithANulIsShownEscapedInAWholeMessage) {
+  try {
+    FromJson<MediaSettings>(R"({"media_weight\u0000x":1})");
+    ADD_FAILURE() << "read without an error";
+  } catch (const JsonError& error) {
+    EXPECT_STREQ(error.what(), R"(media_weight\u0000x: no field of that name in MediaSettings)");
+  }
+}
+
+TEST(JsonWholeInput, WhiteSpaceAroundTheValueAndAByteOrderMarkBeforeItAreRead) {
+  EXPECT_EQ(FromJson<MediaSettings>(" \t\r\n{\"media_weight\":1}\n\t\r "s).getMediaWeight(), 1);
+  EXPECT_EQ(FromJson<MediaSettings>("\xef\xbb\xbf{\"media_weight\":1}"s).getMediaWeight(), 1);
+  EXPECT_EQ(FromJson<std::vector<TrayConfiguration>>("[] ").size(), 0u);
+}
 
 TEST(JsonStrictReading, RefusesInputPastTheLimitBeforeParsing) {
   try {
