@@ -1,13 +1,17 @@
 // A libFuzzer target for FromJson, which reads JSON written by hand or by other tools. The input
 // is the JSON text of a TicketSettings, the record that holds all the others.
 //
-// Strict reading refuses with JsonError; anything else thrown, a crash or a sanitizer report is
-// a finding, and so is a failed check on what was read:
+// Strict reading refuses with JsonError; anything else thrown, a crash, a sanitizer report or a
+// hang (the reading takes time in proportion to the input, whatever its shape) is a finding, and
+// so is a failed check:
+//   - a JsonError's message is whole: no byte of what it quotes cuts what() short, and none is
+//     a control character;
 //   - the ticket's JSON (pincode revealed) reads back to an equal ticket, whose JSON is the same
 //     text again;
 //   - the diagnostics log receives nothing.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -25,7 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   jobspeci::TicketSettings ticket;
   try {
     ticket = jobspeci::FromJson<jobspeci::TicketSettings>(input);
-  } catch (const jobspeci::JsonError&) {
+  } catch (const jobspeci::JsonError& error) {
+    const std::string_view what = error.what();
+    JOBSPECI_FUZZ_CHECK(what.size() == std::strlen(error.what()));
+    JOBSPECI_FUZZ_CHECK(what.size() == (error.path().empty()
+                                            ? error.problem().size()
+                                            : error.path().size() + 2 + error.problem().size()));
+    for (const char c : what) JOBSPECI_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
     JOBSPECI_FUZZ_CHECK(capture.reports().empty());
     return 0;
   }

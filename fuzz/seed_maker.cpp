@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzz targets: the encodings of sample records and sequences
 // (default, a few fields, every field at every depth, and the full one cut short), a few
 // enumeration texts, for jobspeci-inspect's readers typed dumps and hex texts, and for the
-// inspector as a whole the inputs of each of its scenarios, right and wrong.
+// inspector as a whole the inputs of each of its scenarios, right and wrong; JSON texts for the
+// JSON targets.
 //
 //   jobspeci_fuzz_seed_maker <folder>     writes <folder>/<target>/<seed> for every target
 //
@@ -22,6 +23,9 @@
 
 #include "hex_dump.h"
 #include "jobspeci/jobspeci.h"
+#ifdef JOBSPECI_FUZZ_JSON_SEEDS
+#include "jobspeci/json.h"
+#endif
 
 // Inside the library's namespace only to spell its names short; nothing here is the library's.
 namespace zarn::iface::jobspeci {
@@ -314,6 +318,92 @@ void WriteInspectCommandSeeds(const std::filesystem::path& folder, const std::st
   write("encode_media", kEncode, "{\"media_weight\": 80, \"media_name\": \"Plain\"}");
 }
 
+void WriteText(const std::filesystem::path& folder, const std::string& target,
+               const std::string& seed, std::string_view text) {
+  Write(folder, target, seed, Bytes(text.begin(), text.end()));
+}
+
+// `depth` arrays, one inside the other, as the value of a ticket's job_name.
+std::string NestedInJobName(int depth) {
+  const auto count = static_cast<std::size_t>(depth);
+  return R"({"job_name":)" + std::string(count, '[') + std::string(count, ']') + "}";
+}
+
+// The seeds of FromJson's target, JSON of a TicketSettings: tickets as people write them, one of
+// each fault that strict reading refuses, and the shapes of hostile input: nesting at and past
+// the limit, many keys, NUL bytes, a byte order mark, integers far past 32 bits.
+void WriteJsonSeeds(const std::filesystem::path& folder, const std::string& target) {
+  const auto write = [&](const std::string& name, std::string_view text) {
+    WriteText(folder, target, name, text);
+  };
+  write("empty", "{}");
+  write("ticket",
+        R"({"job_name":"Annual report","run_length":250,"destination":"DESTINATION_IP",)"
+        R"("media":{"media_name":"Satin 150","media_weight":150,"media_format":"FORMAT_SIZE_A4"},)"
+        R"("misc":{"page_numbers":{"enabled":true,"first_number":3,"prefix":"p-"},)"
+        R"("pincode":4711,"plexity":"PLEXITY_DUPLEX",)"
+        R"("cmyk_rendering_intent":"RENDERINGINTENT_PERCEPTUAL"},"page_program":[)"
+        R"({"page_range_type":"SUBSETFLAG_BODY","page_range_start":1,"page_range_end":48},)"
+        R"({"page_range_type":"SUBSETFLAG_INSERT","media":{"media_name":{"base64":"/w=="}}}],)"
+        R"("tray_to_media_mapping":[{"tray_id":1,"media":{}}]})");
+  write("bytes_and_numbers",
+        R"({"job_name":{"base64":"YQBi/w=="},"destination":7,"misc":{"rotation":-1}})");
+  write("masked", R"({"misc":{"pincode":"****"}})");
+  write("missing_required", R"({"page_program":[{"page_range_start":1}]})");
+  write("twice", R"({"media":{"media_weight":1,"media_weight":2}})");
+  write("deep", std::string(40, '[') + std::string(40, ']'));
+  write("deep_at_the_limit", NestedInJobName(31));
+  write("deep_past_the_limit", NestedInJobName(32));
+  std::string many_keys = R"({"media":{)";
+  for (int i = 0; i < 300; ++i)
+    many_keys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  write("many_keys", many_keys + R"("media_weight":80}})");
+  write("nul_after_the_value", std::string("{\"job_name\":\"x\"}\0{\"job_name\":\"y\"}", 33));
+  write("nul_in_a_key", R"({"media":{"media_weight\u0000x":1}})");
+  write("nul_in_a_text", std::string("{\"job_name\":\"a\0b\"}", 18));
+  write("byte_order_mark", "\xef\xbb\xbf{\"job_name\":\"x\"} \n");
+  write("text_after_the_value", "{\"job_name\":\"x\"} x");
+  write("long_integer",
+        R"({"run_length":123456789012345678901234567890,"destination":-99999999999})");
+  write("integer_past_a_double", R"({"run_length":1)" + std::string(400, '0') + "}");
+}
+
+#ifdef JOBSPECI_FUZZ_JSON_SEEDS
+// The seeds of the JSON round trip's target: the index of the type, as the annotated view's
+// seeds have it, then the JSON of a value of it with a few fields, and with every field where
+// that JSON stays short.
+void WriteJsonRoundTripSeeds(const std::filesystem::path& folder, const std::string& target) {
+  JsonOptions revealed;
+  revealed.reveal_pincode = true;
+  std::uint8_t index = 0;
+  const auto write = [&](const std::string& name, const std::string& few, const std::string& full) {
+    WriteText(folder, target, name + "_few", std::string(1, static_cast<char>(index)) + few);
+    if (full.size() <= 4096) {
+      WriteText(folder, target, name + "_full", std::string(1, static_cast<char>(index)) + full);
+    }
+    ++index;
+  };
+#define JOBSPECI_FUZZ_JSON_RECORD(Record, FIELDS)                              \
+  write(DecodeTarget(#Record).substr(7), ToJson(Few(Tag<Record>{}), revealed), \
+        ToJson(Full(Tag<Record>{}, 1), revealed));
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_FUZZ_JSON_RECORD(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_FUZZ_JSON_RECORD
+#define JOBSPECI_FUZZ_JSON_SEQUENCE(List, Element)                   \
+  write(DecodeTarget(#List).substr(7),                               \
+        ToJson(std::vector<Element>{Few(Tag<Element>{})}, revealed), \
+        ToJson(Sample<std::vector<Element>>(1), revealed));
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_FUZZ_JSON_SEQUENCE(List, Element)
+#include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_FUZZ_JSON_SEQUENCE
+  // A value that the JSON form writes with base64 and escapes, and numbers without names.
+  MediaSettings odd;
+  odd.setMediaName(std::string("\0\x01\"\\\x7f\xff", 6));
+  odd.setMediaType(static_cast<MediaType>(-7));
+  WriteText(folder, target, "media_settings_odd", std::string(1, '\0') + ToJson(odd, revealed));
+}
+#endif
+
 // The seeds of every target, each in the folder named after its target.
 void WriteEverySeed(const std::filesystem::path& folder) {
 #define JOBSPECI_FUZZ_RECORD_SEEDS(Record, FIELDS) \
@@ -330,6 +420,10 @@ void WriteEverySeed(const std::filesystem::path& folder) {
   WriteAnnotateSeeds(folder, "annotate");
   WriteHexTextSeeds(folder, "hex_text");
   WriteInspectCommandSeeds(folder, "inspect_command");
+  WriteJsonSeeds(folder, "json_from_string");
+#ifdef JOBSPECI_FUZZ_JSON_SEEDS
+  WriteJsonRoundTripSeeds(folder, "json_round_trip");
+#endif
 }
 
 }  // namespace
