@@ -826,7 +826,9 @@ class Reader {
 
   // The first error of content, at the value being read (or at `path`): kept, and thrown once
   // the rest of the input has been read as JSON.
-  void Refuse(std::string problem) { RefuseAt(PathThrough(depth_), std::move(problem)); }
+  void Refuse(std::string problem) {
+    if (!failure_) RefuseAt(PathThrough(depth_), std::move(problem));
+  }
   void RefuseAt(std::string path, std::string problem) {
     if (!failure_) failure_.emplace(std::move(path), std::move(problem));
   }
