@@ -76,19 +76,12 @@ void FuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
   JOBSPECI_FUZZ_CHECK(capture.reports().empty());
 }
 
-using Target = void (*)(const std::uint8_t*, std::size_t);
-
-template <class... Values>
-constexpr std::array<Target, sizeof...(Values)> TargetsOf(internal::TypeList<Values...>) {
-  return {&FuzzRoundTrip<Values>...};
-}
-constexpr auto kTargets = TargetsOf(internal::RecordsAndSequences{});
-static_assert(kTargets.size() == 8);
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  kTargets[data[0] % kTargets.size()](data + 1, size - 1);
+  jobspeci_fuzz::WithTypeOfFirstByte(
+      data, size, [](auto* tag, const std::uint8_t* dump, std::size_t length) {
+        FuzzRoundTrip<std::remove_pointer_t<decltype(tag)>>(dump, length);
+      });
   return 0;
 }

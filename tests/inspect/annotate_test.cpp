@@ -121,18 +121,6 @@ Line LineAt(const std::string& type, const Bytes& bytes, const std::string& path
   return {};
 }
 
-UncategorizedSettings MiscWithSiblings() {
-  UncategorizedSettings misc;
-  misc.setCmykRenderingIntent(colorprefs::RENDERINGINTENT_PERCEPTUAL);
-  pagemarks::PageNumberSettings numbers;
-  numbers.setEnabled(true);
-  numbers.setFirstNumber(3);
-  numbers.setPrefix("p-");
-  misc.setPageNumbers(numbers);
-  misc.setPincode(4711);
-  return misc;
-}
-
 TEST(AnnotateLayoutTest, SiblingValuesTakeWhatTheirMarshallersRead) {
   const Bytes bytes = EncodeBytes(MiscWithSiblings());
   const Line intent = LineAt("UncategorizedSettings", bytes, "cmyk_rendering_intent");

@@ -1,11 +1,29 @@
-// Small dumps of known layout, written byte by byte, for the tests of what reads dumps.
+// Small dumps of known layout, written byte by byte, and a record of known layout, for the tests
+// of what reads dumps.
 #ifndef JOBSPECI_TESTS_SUPPORT_KNOWN_DUMPS_H
 #define JOBSPECI_TESTS_SUPPORT_KNOWN_DUMPS_H
 
 #include <cstdint>
 #include <vector>
 
+#include "jobspeci/jobspeci.h"
+
 namespace jobspeci_test {
+
+// An UncategorizedSettings whose first fields are absent, one presence byte each, up to
+// cmyk_rendering_intent at offset 10, a colorprefs value; page_numbers, the pagemarks value, at
+// offset 21; and the pincode, a secret.
+inline zarn::iface::jobspeci::UncategorizedSettings MiscWithSiblings() {
+  zarn::iface::jobspeci::UncategorizedSettings misc;
+  misc.setCmykRenderingIntent(zarn::iface::colorprefs::RENDERINGINTENT_PERCEPTUAL);
+  zarn::iface::pagemarks::PageNumberSettings numbers;
+  numbers.setEnabled(true);
+  numbers.setFirstNumber(3);
+  numbers.setPrefix("p-");
+  misc.setPageNumbers(numbers);
+  misc.setPincode(4711);
+  return misc;
+}
 
 // A TrayConfiguration of 30 bytes: tray_id 2, and media with media_name "A4" and media_weight
 // 80 and its other fourteen fields absent.

@@ -79,15 +79,7 @@ TEST(DecodeBytesTruncationTest, SequenceStopsAtItsCountOrInAnElement) {
 }
 
 TEST(DecodeBytesTruncationTest, SiblingValueStopsWhereItsMarshallerDid) {
-  UncategorizedSettings misc;
-  misc.setCmykRenderingIntent(colorprefs::RENDERINGINTENT_PERCEPTUAL);
-  pagemarks::PageNumberSettings numbers;
-  numbers.setEnabled(true);
-  numbers.setFirstNumber(3);
-  numbers.setPrefix("p-");
-  misc.setPageNumbers(numbers);
-  const Bytes full = EncodeBytes(misc);
-  // Every field before cmyk_rendering_intent is absent: one presence byte each.
+  const Bytes full = EncodeBytes(MiscWithSiblings());
   const std::size_t intent = 10;
   const std::size_t page_numbers = intent + 5 + 6;
   ASSERT_EQ(full[intent], 0x01);
