@@ -1,14 +1,17 @@
-# cmake -DBUILD_DIR=... -DPREFIX=... -DPACKAGE_DIR=... -DPYTHON=... -DVERSION=... -P this file
+# cmake [-DBUILD_DIR=...] -DPREFIX=... -DPACKAGE_DIR=... -DPYTHON=... -DVERSION=... -P this file
 #
-# Installs the build into PREFIX and imports the installed package from PREFIX/PACKAGE_DIR with
+# Installs the build in BUILD_DIR into PREFIX (without BUILD_DIR: takes what PREFIX holds, such
+# as unpacked Debian packages) and imports the installed package from PREFIX/PACKAGE_DIR with
 # Debian's Python, as a user of the installed files would: PYTHONPATH=<prefix>/lib/python3/
 # dist-packages python3 -c 'import jobspeci'. The package must come from the prefix and load the
 # libraries installed beside it, not those of the build tree.
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${err}")
+if(BUILD_DIR)
+  file(REMOVE_RECURSE ${PREFIX})
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${err}")
+  endif()
 endif()
 
 get_filename_component(site ${PREFIX}/${PACKAGE_DIR}/.. ABSOLUTE)
