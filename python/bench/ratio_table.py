@@ -1,9 +1,10 @@
-"""The ratio table of the Python benchmarks, from the JSON of one pytest-benchmark run:
+"""The ratio table of the Python benchmarks, from the JSON of pytest-benchmark runs:
 
-    python3 ratio_table.py benchmarks.json
+    python3 ratio_table.py benchmarks-1.json [benchmarks-2.json ...]
 
-Every figure is the median of its benchmark's rounds in that run, in microseconds; a C++ figure
-is divided by the calls it made. For decode and encode, the bound is 1.5 times the C++ call plus
+Every figure is, in microseconds, the median over the runs of each run's median of the
+benchmark's rounds, so that a burst of other work on the machine during one run moves no figure;
+a C++ figure is divided by the calls it made. For decode and encode, the bound is 1.5 times the C++ call plus
 the binding's fixed cost (the decode of an empty MediaSettings); the last columns hold jobspeci
 against protobuf's Python module, with the most that the figure may be.
 """
@@ -11,6 +12,7 @@ against protobuf's Python module, with the most that the figure may be.
 from __future__ import annotations
 
 import json
+import statistics
 import sys
 from typing import Any
 
@@ -52,12 +54,20 @@ def table(figures: dict[tuple[str, str], float]) -> str:
     return "\n".join(lines)
 
 
+def median_of_runs(runs: list[dict[tuple[str, str], float]]) -> dict[tuple[str, str], float]:
+    return {key: statistics.median(run[key] for run in runs) for key in runs[0]}
+
+
 def main() -> int:
-    if len(sys.argv) != 2:
-        print("usage: ratio_table.py <benchmarks.json>", file=sys.stderr)
+    if len(sys.argv) < 2:
+        print("usage: ratio_table.py <benchmarks.json>...", file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as file:
-        print(table(medians(json.load(file))))
+    runs = []
+    for path in sys.argv[1:]:
+        with open(path, encoding="utf-8") as file:
+            runs.append(medians(json.load(file)))
+    print(f"{len(runs)} runs")
+    print(table(median_of_runs(runs)))
     return 0
 
 
