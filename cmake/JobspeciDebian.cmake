@@ -8,6 +8,7 @@
 #   libjobspeci-json0       jobspeci::json
 #   libjobspeci-dev         headers, the CMake package, the pkg-config files
 #   jobspeci-tools          jobspeci-inspect
+#   python3-jobspeci        the Python module, for Debian's python3
 #
 # The dependencies on shared libraries come from dpkg-shlibdeps, which reads the shlibs lines
 # below: a library that links a stand-in depends on the component's virtual package, not on
@@ -87,11 +88,22 @@ which two dumps differ, and their JSON form, which it also encodes back.
 .
 The package also holds the tools component of jobspeci's CMake package.")
 
+set(package_python python3-jobspeci)
+set(section_python python)
+set(description_python "job-ticket settings of a print job as values (Python 3 module)
+The Python module jobspeci, for the engineers who test the controller from
+Python: the records as classes, their fields as attributes, the enumerations
+as IntEnum classes, and the library's wire bytes, JSON, text and field-by-field
+difference, exactly as the library makes them.")
+
 if(TARGET jobspeci_json)
   list(APPEND components json)
 endif()
 if(TARGET jobspeci-inspect)
   list(APPEND components tools)
+endif()
+if(TARGET jobspeci_python)
+  list(APPEND components python)
 endif()
 
 # The shlibs lines: each of these sonames and the dependency that a package linking it gets.
@@ -182,5 +194,15 @@ if(TARGET jobspeci_json)
 endif()
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${dev_depends}")
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
+# The module is built for one version of Python 3 (its file name says which): the python3 of that
+# version, as Debian's python3:Depends writes it; the libraries come from dpkg-shlibdeps.
+if(TARGET jobspeci_python)
+  string(REPLACE "." ";" python_version "${JOBSPECI_PYTHON_VERSION}")
+  list(GET python_version 0 python_major)
+  list(GET python_version 1 python_minor)
+  math(EXPR python_next_minor "${python_minor} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${python_next_minor})")
+endif()
 
 include(CPack)

@@ -8,6 +8,7 @@
 #             with its json component, the pkg-config files     libjobspeci-dev
 #   tools     jobspeci-inspect and the CMake package's tools
 #             component                                         jobspeci-tools
+#   python    the Python module (python/CMakeLists.txt)         python3-jobspeci
 # find_package(jobspeci CONFIG) brings jobspeci::jobspeci and the stand-ins; COMPONENTS json
 # adds jobspeci::json, COMPONENTS tools jobspeci::jobspeci-inspect.
 if(NOT JOBSPECI_INSTALL)
@@ -125,6 +126,9 @@ add_custom_target(installables)
 add_dependencies(installables ${jobspeci_targets})
 if(TARGET jobspeci-inspect)
   add_dependencies(installables jobspeci-inspect)
+endif()
+if(TARGET jobspeci_python_stub)
+  add_dependencies(installables jobspeci_python_stub)  # the module, and its stub made from it
 endif()
 
 if(PROJECT_IS_TOP_LEVEL)

@@ -76,8 +76,8 @@ constexpr bool EveryNameIsPlain(const std::array<std::string_view, Count>& names
   return true;
 }
 
-// For each of this library's enumerations: the names of its enumerators in value order, and the
-// two texts that carry its type's name.
+// For each of this library's enumerations: the names of its enumerators in value order, its
+// type's name, and the two texts that carry that name.
 template <class Enumeration>
 struct EnumerationNames;
 
@@ -85,6 +85,7 @@ struct EnumerationNames;
   template <>                                                                          \
   struct EnumerationNames<Name> {                                                      \
     static constexpr auto kNames = SplitNames<CountNames(#__VA_ARGS__)>(#__VA_ARGS__); \
+    static constexpr std::string_view kTypeName = #Name;                               \
     static constexpr const char kUnknown[] = "unknown " #Name;                         \
     static constexpr const char kNotAName[] = "Value is not a " #Name ": %s";          \
   };                                                                                   \
@@ -93,6 +94,23 @@ struct EnumerationNames;
   static_assert(EveryNameHasPrefix(EnumerationNames<Name>::kNames, #Name),             \
                 "every enumerator of " #Name " begins with its type name in upper case");
 #include "jobspeci/enumerations.def"
+
+// This library's forty-nine enumerations as a type list, in the order of enumerations.def.
+using Enumerations = WithoutFirst<TypeList<void
+#define JOBSPECI_ENUMERATION(Name, ...) , Name
+#include "jobspeci/enumerations.def"
+                                           >>::type;
+
+// The name of an enumeration's type, of this library's or of colorprefs': "MediaType",
+// "RenderingIntent".
+template <class Enumeration>
+constexpr std::string_view EnumerationTypeName() {
+  if constexpr (kIsColorprefs<Enumeration>) {
+    return ColorprefsMarshaller<Enumeration>::kName;
+  } else {
+    return EnumerationNames<Enumeration>::kTypeName;
+  }
+}
 
 // The names of a colorprefs enumeration's enumerators, in value order. The sibling library names
 // its values only through its stream operator, which writes "unknown " and the type's name for a

@@ -9,12 +9,13 @@
 // writes records through their accessors, marshallers, text, JSON and Diff.
 //
 //   value_types.h             ValueKind and kValueKind<T>; Records, Sequences, ForEachType,
-//                             TypeName
+//                             TypeName; the colorprefs enumerations (ColorprefsEnumerations)
 //   record_list.def           the records and sequences as rows, for code stamped out per type
 //   implementation_objects.h  the six implementation objects, one member per field
 //   reflection.h              each record's fields in declared order, and the walks over them
 //   moved_from.h              the one way in to a record's implementation object
-//   enumerator_names.h        the name of an enumeration value, or no name, without formatting
+//   enumerator_names.h        the name of an enumeration value, or no name, without formatting;
+//                             every enumeration's names in value order, Enumerations
 //   field_path.h              how a reader names a field: page_program[2].media.media_weight
 //   value_text.h              the text of one value, as the record text or the inspector shows
 //   decode_observer.h         the library's one decoder, telling an observer what it reads
@@ -123,21 +124,31 @@ constexpr std::string_view TypeName() {
   return {};
 }
 
-// The marshaller of each colorprefs enumeration, by the names colorprefs' interface gives them;
-// no `type` for any other type.
+// The five enumerations of colorprefs, by the names colorprefs' interface gives them: each one's
+// marshaller (`type`) and its name (`kName`); no `type` for any other type.
 template <class T>
 struct ColorprefsMarshaller {};
-#define JOBSPECI_COLORPREFS_MARSHALLER(Name)      \
-  template <>                                     \
-  struct ColorprefsMarshaller<colorprefs::Name> { \
-    using type = colorprefs::Name##Marshaller;    \
+#define JOBSPECI_COLORPREFS_ENUMERATIONS(ROW) \
+  ROW(RenderingIntent)                        \
+  ROW(BlackpointCompensation)                 \
+  ROW(OverruleEmbeddedProfileIntent)          \
+  ROW(ForceBlackOverprint)                    \
+  ROW(ImageMoireReduction)
+#define JOBSPECI_COLORPREFS_MARSHALLER(Name)         \
+  template <>                                        \
+  struct ColorprefsMarshaller<colorprefs::Name> {    \
+    using type = colorprefs::Name##Marshaller;       \
+    static constexpr std::string_view kName = #Name; \
   };
-JOBSPECI_COLORPREFS_MARSHALLER(RenderingIntent)
-JOBSPECI_COLORPREFS_MARSHALLER(BlackpointCompensation)
-JOBSPECI_COLORPREFS_MARSHALLER(OverruleEmbeddedProfileIntent)
-JOBSPECI_COLORPREFS_MARSHALLER(ForceBlackOverprint)
-JOBSPECI_COLORPREFS_MARSHALLER(ImageMoireReduction)
+JOBSPECI_COLORPREFS_ENUMERATIONS(JOBSPECI_COLORPREFS_MARSHALLER)
 #undef JOBSPECI_COLORPREFS_MARSHALLER
+
+// The five colorprefs enumerations as a type list, in the order above.
+#define JOBSPECI_COLORPREFS_TYPE(Name) , colorprefs::Name
+using ColorprefsEnumerations =
+    WithoutFirst<TypeList<void JOBSPECI_COLORPREFS_ENUMERATIONS(JOBSPECI_COLORPREFS_TYPE)>>::type;
+#undef JOBSPECI_COLORPREFS_TYPE
+#undef JOBSPECI_COLORPREFS_ENUMERATIONS
 
 template <class T, class = void>
 inline constexpr bool kIsColorprefs = false;

@@ -1,0 +1,97 @@
+"""The module's speed on the realistic tickets, P = 1, 10, 100 page ranges, against the C++
+calls underneath and against protobuf's Python module (Debian's, on its C++ backend) on the
+benchmarks' peer schema. Each benchmark is one pytest-benchmark figure; ratio_table.py makes
+the table of the README from a run's JSON (cmake --build --preset python-bench).
+
+  decode        TicketSettings.decode(bytes)      peer: TicketSettings.FromString(bytes)
+  encode        ticket.encode()                   peer: message.SerializeToString()
+  read          every field of the decoded ticket, at every depth, as "the value or None":
+                getattr for jobspeci; HasField, then getattr, for the peer, whose getattr
+                alone cannot tell an unassigned field from one that holds its default
+  cpp_decode    DecodeBytes<TicketSettings> in C++, CPP_CALLS calls a figure
+  cpp_encode    EncodeBytes in C++, CPP_CALLS calls a figure
+  fixed_cost    MediaSettings.decode of an empty MediaSettings: what a call costs the binding
+"""
+
+from __future__ import annotations
+
+from typing import Any
+
+import jobspeci
+from subjects import Subject, peer, testing
+
+# The C++ figures time this many calls at once, so that a figure is the C++ call alone, not
+# the Python call that makes it.
+CPP_CALLS = 50
+
+
+def read_every_field(record: Any) -> None:
+    for field in jobspeci.fields(record):
+        value = getattr(record, field.name)
+        if value is None:
+            continue
+        if field.kind in ("record", "page_numbers"):
+            read_every_field(value)
+        elif field.kind == "sequence":
+            for element in value:
+                read_every_field(element)
+
+
+def read_every_peer_field(message: Any, cls: type) -> None:
+    for field in jobspeci.fields(cls):
+        if field.kind == "sequence":
+            for element in getattr(message, field.name):
+                read_every_peer_field(element, field.type)
+        elif message.HasField(field.name):
+            value = getattr(message, field.name)
+            if field.kind in ("record", "page_numbers"):
+                read_every_peer_field(value, field.type)
+
+
+def test_decode(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"decode P={subject.page_ranges}"
+    assert benchmark(jobspeci.TicketSettings.decode, subject.wire) == subject.ticket
+
+
+def test_cpp_decode(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"decode P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = CPP_CALLS
+    benchmark(testing.decode_ticket_in_cpp, subject.wire, CPP_CALLS)
+
+
+def test_peer_decode(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"decode P={subject.page_ranges}"
+    assert benchmark(peer.TicketSettings.FromString, subject.peer_wire) == subject.peer_message
+
+
+def test_encode(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"encode P={subject.page_ranges}"
+    assert benchmark(subject.ticket.encode) == subject.wire
+
+
+def test_cpp_encode(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"encode P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = CPP_CALLS
+    benchmark(testing.encode_ticket_in_cpp, subject.wire, CPP_CALLS)
+
+
+def test_peer_encode(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"encode P={subject.page_ranges}"
+    assert benchmark(subject.peer_message.SerializeToString) == subject.peer_wire
+
+
+def test_read(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"read P={subject.page_ranges}"
+    benchmark(read_every_field, jobspeci.TicketSettings.decode(subject.wire))
+
+
+def test_peer_read(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"read P={subject.page_ranges}"
+    benchmark(read_every_peer_field, peer.TicketSettings.FromString(subject.peer_wire),
+              jobspeci.TicketSettings)
+
+
+def test_fixed_cost(benchmark: Any) -> None:
+    benchmark.group = "fixed cost"
+    empty = jobspeci.MediaSettings().encode()
+    assert benchmark(jobspeci.MediaSettings.decode, empty) == jobspeci.MediaSettings()

@@ -1,0 +1,48 @@
+"""jobspeci: the settings of a print job, as the controller's components exchange them.
+
+The six records (``TicketSettings`` with its ``MediaSettings``, ``FinishingSettings`` and
+``UncategorizedSettings``, a page program of ``PageRangeSettings``, a tray mapping of
+``TrayConfiguration``), the enumerations as ``enum.IntEnum`` classes, and the library's wire
+bytes, JSON, text and field-by-field difference, exactly as the C++ library makes them::
+
+    import jobspeci
+
+    ticket = jobspeci.TicketSettings(job_name="Annual report",
+                                     media=jobspeci.MediaSettings(media_weight=80))
+    ticket.media.media_weight = 90          # a nested record is a view: this changes ticket
+    received = jobspeci.TicketSettings.decode(ticket.encode())
+    assert received == ticket and not jobspeci.diff(ticket, received)
+
+A field reads as None while unassigned, and assigning None clears it. Reading a record field
+(``ticket.media``) gives a view of that field, and reading a sequence field gives a new list of
+views of its elements: changing a view changes the record; assign a list to change the
+sequence. Assigning a record stores a copy of its value. ``copy.copy`` gives an independent
+record.
+
+Threads: decode and from_json release the GIL over long inputs; everything else holds it, so
+that no thread reads a record while another changes it.
+"""
+
+from jobspeci._native import *  # noqa: F401,F403  (the records, enumerations and functions)
+from jobspeci._native import __version__
+from jobspeci._support import DecodeError as DecodeError
+from jobspeci._support import Difference as Difference
+from jobspeci._support import Field as Field
+from jobspeci._support import JsonError as JsonError
+from jobspeci._support import RecordList as RecordList
+from jobspeci._support import Report as Report
+
+__all__ = [name for name in dir() if not name.startswith("_")]
+
+
+def fields(record_or_class: object) -> tuple[Field, ...]:
+    """The fields of a record class (or of a record's class), in declared order."""
+    cls = record_or_class if isinstance(record_or_class, type) else type(record_or_class)
+    try:
+        table: tuple[Field, ...] = getattr(cls, "__jobspeci_fields__")
+    except AttributeError:
+        raise TypeError(f"fields() takes a jobspeci record or its class, not {cls.__name__}") from None
+    return table
+
+
+__all__ += ["fields", "__version__"]

@@ -1,0 +1,27 @@
+// jobspeci._native: the records, enumerations and functions of the jobspeci package, made at
+// import from the library's field and enumeration tables. The package's __init__ re-exports it.
+#include <pybind11/pybind11.h>
+
+#include "diagnostics.h"
+#include "enumerations.h"
+#include "jobspeci/version.h"
+#include "page_numbers.h"
+#include "records.h"
+#include "values.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(_native, module) {
+  module.doc() = "The records and enumerations of jobspeci, made from its tables.";
+  py::module_ support = py::module_::import("jobspeci._support");
+  jobspeci_python::g_record_list =
+      reinterpret_cast<PyTypeObject*>(py::object(support.attr("RecordList")).release().ptr());
+  jobspeci_python::g_field_attribute = PyUnicode_InternFromString("field");
+  if (jobspeci_python::g_field_attribute == nullptr) throw py::error_already_set();
+
+  jobspeci_python::AddDiagnostics(module, support);
+  jobspeci_python::AddEnumerations(module);
+  jobspeci_python::AddPageNumbersClass(module, support);
+  jobspeci_python::AddRecordClasses(module, support);
+  module.attr("__version__") = JOBSPECI_VERSION_STRING;
+}

@@ -1,0 +1,127 @@
+// PageNumberSettings is a value of the sibling library, not a record: its three values are
+// reached through its own accessors, as pagemarks' interface gives them, and listed here once.
+#include "page_numbers.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "jobspeci/to_string.h"
+#include "objects.h"
+#include "pagemarks/pagemarks.h"
+#include "value_classes.h"
+#include "values.h"
+
+namespace jobspeci_python {
+
+using zarn::iface::pagemarks::PageNumberSettings;
+
+// The values of PageNumberSettings: name, accessor stem, value type.
+#define JOBSPECI_PAGE_NUMBER_VALUES(VALUE) \
+  VALUE(enabled, Enabled, bool)            \
+  VALUE(first_number, FirstNumber, int)    \
+  VALUE(prefix, Prefix, std::string)
+
+namespace {
+
+template <class T, T (PageNumberSettings::*Get)() const>
+PyObject* GetValue(PyObject* self, void* closure) {
+  return Guarded<PyObject*>(nullptr, [&]() -> PyObject* {
+    const PageNumberSettings* value = ValueIn<PageNumberSettings>(self);
+    if (value == nullptr) return nullptr;
+    return ToPython((value->*Get)(), self, *static_cast<const FieldSlot*>(closure));
+  });
+}
+
+template <class T, void (PageNumberSettings::*Set)(T)>
+int Assign(PyObject* self, PyObject* python_value, const FieldSlot& slot) {
+  if (python_value == nullptr || python_value == Py_None) {
+    PyErr_Format(PyExc_TypeError, "%U always holds a value: it cannot be %s", slot.qualified_name,
+                 python_value == nullptr ? "deleted" : "None");
+    return -1;
+  }
+  std::optional<T> converted = FromPython<T>(python_value, Where{&slot});
+  if (!converted) return -1;
+  PageNumberSettings* value = ValueIn<PageNumberSettings>(self);
+  if (value == nullptr) return -1;
+  (value->*Set)(std::move(*converted));
+  return 0;
+}
+
+template <class T, void (PageNumberSettings::*Set)(T)>
+int SetValue(PyObject* self, PyObject* python_value, void* closure) {
+  return Guarded<int>(-1, [&] {
+    return Assign<T, Set>(self, python_value, *static_cast<const FieldSlot*>(closure));
+  });
+}
+
+FieldSlot* NewSlot(const char* name) {
+  auto* slot = new FieldSlot();  // for the life of the process, as the class
+  slot->qualified_name =
+      PyUnicode_InternFromString((std::string("PageNumberSettings.") + name).c_str());
+  if (slot->qualified_name == nullptr) throw pybind11::error_already_set();
+  slot->name = name;
+  return slot;
+}
+
+}  // namespace
+
+std::size_t HashOf(const PageNumberSettings& value) {
+  std::size_t hash = std::hash<bool>()(value.getEnabled());
+  hash = hash * 31 + std::hash<int>()(value.getFirstNumber());
+  return hash * 31 + std::hash<std::string>()(value.getPrefix());
+}
+
+std::string TextOf(const PageNumberSettings& value) {
+  return zarn::iface::jobspeci::ToString(value);
+}
+std::string CompactTextOf(const PageNumberSettings& value) { return TextOf(value); }
+
+py::object StateOf(const PageNumberSettings& value) {
+  return py::make_tuple(value.getEnabled(), value.getFirstNumber(), StrOf(value.getPrefix()));
+}
+
+void FromState(py::handle state, PageNumberSettings& value) {
+  if (!PyTuple_Check(state.ptr()) || PyTuple_GET_SIZE(state.ptr()) != 3) {
+    throw py::value_error("PageNumberSettings: a state of three values");
+  }
+  const auto values = py::reinterpret_borrow<py::tuple>(state);
+  std::size_t i = 0;
+#define JOBSPECI_PAGE_NUMBER_STATE(name, Stem, T)                                  \
+  {                                                                                \
+    std::optional<T> converted = FromPython<T>(values[i++].ptr(), Where{nullptr}); \
+    if (!converted) throw py::error_already_set();                                 \
+    value.set##Stem(std::move(*converted));                                        \
+  }
+  JOBSPECI_PAGE_NUMBER_VALUES(JOBSPECI_PAGE_NUMBER_STATE)
+#undef JOBSPECI_PAGE_NUMBER_STATE
+}
+
+void AddPageNumbersClass(py::module_& module, py::module_& support) {
+  auto& getset = ClassFields<PageNumberSettings>::getset;
+#define JOBSPECI_PAGE_NUMBER_DESCRIPTOR(name, Stem, T)                                \
+  getset.push_back(PyGetSetDef{#name, &GetValue<T, &PageNumberSettings::get##Stem>,   \
+                               &SetValue<T, &PageNumberSettings::set##Stem>, nullptr, \
+                               NewSlot(#name)});
+  JOBSPECI_PAGE_NUMBER_VALUES(JOBSPECI_PAGE_NUMBER_DESCRIPTOR)
+#undef JOBSPECI_PAGE_NUMBER_DESCRIPTOR
+  getset.push_back(PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr});
+
+  PyTypeObject* type = MakeValueClass<PageNumberSettings>(
+      module, "PageNumberSettings",
+      "PageNumberSettings(enabled=False, first_number=0, prefix=''): whether and how pages are "
+      "numbered, a value of the sibling library pagemarks; each of its values always holds one.");
+
+  const py::object field_class = support.attr("Field");
+  py::list fields;
+#define JOBSPECI_PAGE_NUMBER_FIELD(name, Stem, T)                                              \
+  fields.append(field_class(#name, KindName<T>(), py::handle(PythonClassOf<T>()), true, false, \
+                            AnnotationOf<T>()));
+  JOBSPECI_PAGE_NUMBER_VALUES(JOBSPECI_PAGE_NUMBER_FIELD)
+#undef JOBSPECI_PAGE_NUMBER_FIELD
+  py::setattr(py::handle(reinterpret_cast<PyObject*>(type)), "__jobspeci_fields__",
+              py::tuple(fields));
+}
+
+}  // namespace jobspeci_python

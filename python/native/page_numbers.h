@@ -1,0 +1,14 @@
+// The class of pagemarks' PageNumberSettings, a value that a record field holds.
+#ifndef JOBSPECI_PYTHON_PAGE_NUMBERS_H
+#define JOBSPECI_PYTHON_PAGE_NUMBERS_H
+
+#include <pybind11/pybind11.h>
+
+namespace jobspeci_python {
+
+// Makes jobspeci.PageNumberSettings and adds it to `module`; `support` is jobspeci._support.
+void AddPageNumbersClass(pybind11::module_& module, pybind11::module_& support);
+
+}  // namespace jobspeci_python
+
+#endif  // JOBSPECI_PYTHON_PAGE_NUMBERS_H

@@ -1,0 +1,430 @@
+// The six record classes, made at import from the field tables: one getset descriptor per row of
+// a record's table, in declared order, and the record operations (bytes, JSON) on top of the
+// shared ones of value_classes.h. Nothing here names a record or a field.
+#include "records.h"
+
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "jobspeci/bytes.h"
+#include "jobspeci/diff.h"
+#include "jobspeci/internal/enumerator_names.h"
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
+#include "jobspeci/json.h"
+#include "objects.h"
+#include "value_classes.h"
+#include "values.h"
+
+namespace jobspeci_python {
+namespace {
+
+namespace jobspeci = zarn::iface::jobspeci;
+using internal::ImplType;
+
+// Decodes (and JSON texts) of this many bytes or more release the GIL. A smaller one takes a few
+// microseconds at most: releasing costs 50 ns, but taking the GIL back waits for the threads
+// that got it meanwhile (57 us on average here with one other busy thread), which would cost the
+// caller far more than the others gain.
+constexpr std::size_t kReleaseGilFrom = 4096;
+
+// The slot of one row of R's table: its member pointer beside what every field has.
+template <class R, class Storage>
+struct MemberSlot : FieldSlot {
+  Storage ImplType<R>::*member = nullptr;
+};
+
+template <class R, class Storage>
+const MemberSlot<R, Storage>& SlotOf(const void* closure) {
+  return *static_cast<const MemberSlot<R, Storage>*>(closure);
+}
+
+// The value of a row whose values are records, PageNumberSettings or sequences, inside the
+// record that `parent` holds or views.
+template <class R, class Storage>
+void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
+  R* record = ValueIn<R>(parent);
+  if (record == nullptr) return nullptr;
+  Storage& storage = internal::MutableImplOrRevived(*record).*
+                     static_cast<const MemberSlot<R, Storage>&>(field).member;
+  using Value = internal::ValueOf<Storage>;
+  Value* value = nullptr;
+  if constexpr (internal::kIsOptional<Storage>) {
+    if (!storage) return RaiseGone(parent, field, index, 0);
+    value = &*storage;
+  } else {
+    value = &storage;
+  }
+  if constexpr (internal::kIsSequence<Value>) {
+    if (index < 0 || static_cast<std::size_t>(index) >= value->size()) {
+      return RaiseGone(parent, field, index, value->size());
+    }
+    return &(*value)[static_cast<std::size_t>(index)];
+  } else {
+    return value;
+  }
+}
+
+template <class R, class Storage>
+PyObject* GetField(PyObject* self, void* closure) {
+  const auto& slot = SlotOf<R, Storage>(closure);
+  return Guarded<PyObject*>(nullptr, [&]() -> PyObject* {
+    const R* record = ValueIn<R>(self);
+    if (record == nullptr) return nullptr;
+    // In place, through the tier: an unassigned field reads as None and reports nothing.
+    const Storage& storage = internal::ImplOrDefault(*record).*slot.member;
+    if constexpr (internal::kIsOptional<Storage>) {
+      if (!storage) Py_RETURN_NONE;
+      return ToPython(*storage, self, slot);
+    } else {
+      return ToPython(storage, self, slot);
+    }
+  });
+}
+
+// Assigning None (or `del`) clears an optional field; a required one always holds a value.
+template <class R, class Storage>
+int AssignField(PyObject* self, PyObject* value, const MemberSlot<R, Storage>& slot) {
+  if (value == nullptr || value == Py_None) {
+    if constexpr (internal::kIsOptional<Storage>) {
+      R* record = ValueIn<R>(self);
+      if (record == nullptr) return -1;
+      (internal::MutableImplOrRevived(*record).*slot.member).reset();
+      return 0;
+    } else {
+      PyErr_Format(PyExc_TypeError, "%U is required: it cannot be %s", slot.qualified_name,
+                   value == nullptr ? "deleted" : "None");
+      return -1;
+    }
+  }
+  // The whole value is made first: making it may run Python code (an __index__, an iterator),
+  // which may change the record.
+  std::optional<internal::ValueOf<Storage>> converted =
+      FromPython<internal::ValueOf<Storage>>(value, Where{&slot});
+  if (!converted) return -1;
+  R* record = ValueIn<R>(self);
+  if (record == nullptr) return -1;
+  internal::MutableImplOrRevived(*record).*slot.member = std::move(*converted);
+  return 0;
+}
+
+template <class R, class Storage>
+int SetField(PyObject* self, PyObject* value, void* closure) {
+  return Guarded<int>(
+      -1, [&] { return AssignField<R, Storage>(self, value, SlotOf<R, Storage>(closure)); });
+}
+
+template <class Storage>
+std::string FieldAnnotation() {
+  return AnnotationOf<internal::ValueOf<Storage>>() +
+         (internal::kIsOptional<Storage> ? " | None" : "");
+}
+
+// ClassFields<R>: one getset descriptor for each row of R's table.
+template <class R>
+void MakeFields() {
+  using Impl = ImplType<R>;
+  const std::string_view record = internal::FieldTable<Impl>::kRecordName;
+  internal::ForEachField<Impl>([&](const auto& row) {
+    using Row = std::remove_cv_t<std::remove_reference_t<decltype(row)>>;
+    using Storage = typename Row::Storage;
+    using Value = typename Row::Value;
+    auto* slot = new MemberSlot<R, Storage>();  // for the life of the process, as the class
+    const std::string qualified = std::string(record) + "." + std::string(row.name);
+    slot->qualified_name = PyUnicode_InternFromString(qualified.c_str());
+    if (slot->qualified_name == nullptr) throw py::error_already_set();
+    slot->name = row.name.data();  // the tables' names are string literals
+    slot->member = Row::member;
+    constexpr ValueKind kKind = kValueKind<Value>;
+    if constexpr (kKind == ValueKind::kRecord || kKind == ValueKind::kPageNumbers ||
+                  kKind == ValueKind::kSequence) {
+      slot->locate = &Locate<R, Storage>;
+    }
+    std::string doc = FieldAnnotation<Storage>() + ": ";
+    if constexpr (internal::kIsOptional<Storage>) {
+      doc += row.secret ? "secret, masked in the text and the JSON; None when unassigned"
+                        : "None when unassigned";
+    } else {
+      doc += "required, always holds a value";
+    }
+    if constexpr (kKind == ValueKind::kRecord || kKind == ValueKind::kPageNumbers) {
+      doc += "; reads as a view of this field, which changes this record";
+    } else if constexpr (kKind == ValueKind::kSequence) {
+      doc += "; reads as a new list of views of the elements; assign a list to change it";
+    }
+    ClassFields<R>::getset.push_back(
+        PyGetSetDef{slot->name, &GetField<R, Storage>, &SetField<R, Storage>, KeptText(doc), slot});
+    return true;
+  });
+  ClassFields<R>::getset.push_back(PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr});
+}
+
+// jobspeci.Field of each row: name, kind, class, required, secret, annotation.
+template <class R>
+py::tuple FieldTuples(py::handle field_class) {
+  using Impl = ImplType<R>;
+  py::list fields;
+  internal::ForEachField<Impl>([&](const auto& row) {
+    using Row = std::remove_cv_t<std::remove_reference_t<decltype(row)>>;
+    using Storage = typename Row::Storage;
+    using Value = typename Row::Value;
+    fields.append(field_class(std::string(row.name), KindName<Value>(),
+                              py::handle(PythonClassOf<Value>()), !internal::kIsOptional<Storage>,
+                              row.secret, FieldAnnotation<Storage>()));
+    return true;
+  });
+  return py::tuple(fields);
+}
+
+// --- Errors
+// ---------------------------------------------------------------------------------------
+
+// jobspeci.DecodeError, jobspeci.JsonError and jobspeci.Difference, of the package's Python part.
+PyObject* g_decode_error = nullptr;
+PyObject* g_json_error = nullptr;
+PyObject* g_difference = nullptr;
+
+// Texts of messages, which may quote a caller's bytes: shown, not kept.
+py::str MessageText(const std::string& text) {
+  PyObject* str =
+      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "backslashreplace");
+  if (str == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(str);
+}
+
+[[noreturn]] void RaiseDecodeError(const jobspeci::DecodeError& error) {
+  py::object exception = py::reinterpret_borrow<py::object>(g_decode_error)(
+      MessageText(error.what()), error.offset(), MessageText(error.path()),
+      MessageText(error.part()), error.needed(), error.remaining());
+  PyErr_SetObject(g_decode_error, exception.ptr());
+  throw py::error_already_set();
+}
+
+[[noreturn]] void RaiseJsonError(const jobspeci::JsonError& error) {
+  py::object exception = py::reinterpret_borrow<py::object>(g_json_error)(
+      MessageText(error.what()), MessageText(error.path()), MessageText(error.problem()));
+  PyErr_SetObject(g_json_error, exception.ptr());
+  throw py::error_already_set();
+}
+
+// The bytes of a bytes-like object: a bytes object is read in place (it cannot change); any
+// other (bytearray, memoryview, ...) is copied first, so that no other thread can change them
+// while they are read without the GIL.
+class InputBytes {
+ public:
+  InputBytes(py::handle data, const char* operation) {
+    if (PyBytes_Check(data.ptr())) {
+      data_ = reinterpret_cast<const std::uint8_t*>(PyBytes_AS_STRING(data.ptr()));
+      size_ = static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr()));
+      return;
+    }
+    Py_buffer view;
+    if (PyUnicode_Check(data.ptr()) || PyObject_GetBuffer(data.ptr(), &view, PyBUF_SIMPLE) != 0) {
+      PyErr_Clear();
+      throw py::type_error(std::string(operation) + " takes bytes, not " +
+                           ShortName(Py_TYPE(data.ptr())));
+    }
+    const auto* begin = static_cast<const std::uint8_t*>(view.buf);
+    copy_.assign(begin, begin + view.len);
+    PyBuffer_Release(&view);
+    data_ = copy_.data();
+    size_ = copy_.size();
+  }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<std::uint8_t> copy_;
+};
+
+// --- The operations of a record
+// -------------------------------------------------------------------
+
+// The Python object of a new record that `make` makes from an input of `input_size` bytes,
+// without the GIL when the input is long: no other thread can reach a record being made. What
+// `make` throws passes through, once the GIL is held again.
+template <class R, class Make>
+py::object NewRecord(std::size_t input_size, Make&& make) {
+  std::optional<R> record;
+  if (input_size >= kReleaseGilFrom) {
+    py::gil_scoped_release release;
+    record.emplace(make());
+  } else {
+    record.emplace(make());
+  }
+  PyObject* object = NewHolding(std::move(*record));
+  if (object == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(object);
+}
+
+template <class R>
+py::object Decode(py::handle data, bool allow_trailing) {
+  static const std::string operation = std::string(internal::TypeName<R>()) + ".decode";
+  const InputBytes input(data, operation.c_str());
+  jobspeci::DecodeOptions options;
+  options.allow_trailing = allow_trailing;
+  try {
+    return NewRecord<R>(input.size(), [&] {
+      return jobspeci::DecodeBytes<R>(input.data(), input.size(), options);
+    });
+  } catch (const jobspeci::DecodeError& error) {
+    RaiseDecodeError(error);
+  }
+}
+
+// Encode and to_json keep the GIL: the record is reachable from every Python thread, and one
+// that changed it meanwhile would race with the read.
+template <class R>
+py::bytes Encode(py::handle self) {
+  const std::vector<std::uint8_t> bytes = jobspeci::EncodeBytes(SelfValue<R>(self));
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+template <class R>
+py::str ToJson(py::handle self, bool reveal_pincode, py::handle indent) {
+  jobspeci::JsonOptions options;
+  options.reveal_pincode = reveal_pincode;
+  if (!indent.is_none()) {
+    if (PyBool_Check(indent.ptr()) || !PyLong_Check(indent.ptr())) {
+      throw py::type_error(std::string("to_json: indent takes an int or None, not ") +
+                           ShortName(Py_TYPE(indent.ptr())));
+    }
+    const long spaces = PyLong_AsLong(indent.ptr());
+    if (spaces < 0 || spaces > 80) {
+      if (PyErr_Occurred()) PyErr_Clear();
+      throw py::value_error("to_json: indent takes 0 to 80 spaces, or None for one line");
+    }
+    options.indent = static_cast<int>(spaces);
+  }
+  return StrOf(jobspeci::ToJson(SelfValue<R>(self), options));
+}
+
+template <class R>
+py::object FromJson(py::handle text) {
+  static const std::string operation = std::string(internal::TypeName<R>()) + ".from_json";
+  std::string json;
+  if (PyUnicode_Check(text.ptr())) {
+    std::optional<std::string> utf8 = TextFromPython(text.ptr(), Where{nullptr});
+    if (!utf8) {
+      PyErr_Clear();
+      RaiseJsonError(
+          jobspeci::JsonError("", "the text holds a lone surrogate, which has no UTF-8"));
+    }
+    json = std::move(*utf8);
+  } else {
+    const InputBytes input(text, operation.c_str());
+    json.assign(reinterpret_cast<const char*>(input.data()), input.size());
+  }
+  try {
+    return NewRecord<R>(json.size(), [&] { return jobspeci::FromJson<R>(json); });
+  } catch (const jobspeci::JsonError& error) {
+    RaiseJsonError(error);
+  }
+}
+
+template <class R>
+void AddRecordClass(py::module_& module) {
+  MakeFields<R>();
+  static const std::string name(internal::TypeName<R>());
+  static const std::string doc =
+      name +
+      "(**fields): the record, with one attribute per field in declared order.\n\n"
+      "Every field is a keyword of the constructor; a field not given is unassigned (None), "
+      "or 0 and a default record for a required one. jobspeci.fields(" +
+      name + ") lists them.";
+  PyTypeObject* type = MakeValueClass<R>(module, name.c_str(), doc.c_str());
+  AddMethod(type, "encode", &Encode<R>, "encode() -> bytes: the wire bytes of the record.");
+  AddMethod(type, "to_json", &ToJson<R>, py::arg("reveal_pincode") = false,
+            py::arg("indent") = py::none(),
+            "to_json(reveal_pincode=False, indent=None) -> str: the JSON form of the record; "
+            "the pincode masked unless revealed, one line unless indented.");
+  AddStaticMethod(type, "decode", &Decode<R>, py::arg("data"), py::arg("allow_trailing") = false,
+                  "decode(data, allow_trailing=False): the record that the wire bytes hold; "
+                  "jobspeci.DecodeError when they end too soon, or have bytes left over that "
+                  "are not allowed.");
+  AddStaticMethod(type, "from_json", &FromJson<R>, py::arg("text"),
+                  "from_json(text): the record that the JSON text describes; jobspeci.JsonError "
+                  "for anything it cannot read.");
+}
+
+template <class R>
+py::list DiffOf(py::handle a, py::handle b) {
+  if (!IsInstance<R>(b.ptr())) {
+    throw py::type_error(std::string("diff compares two records of one class, not ") +
+                         ShortName(Py_TYPE(a.ptr())) + " and " + ShortName(Py_TYPE(b.ptr())));
+  }
+  const std::vector<jobspeci::FieldDifference> differences =
+      jobspeci::Diff(SelfValue<R>(a), SelfValue<R>(b));
+  py::list list;
+  const py::handle difference_class(g_difference);
+  for (const jobspeci::FieldDifference& difference : differences) {
+    list.append(
+        difference_class(StrOf(difference.path), StrOf(difference.left), StrOf(difference.right)));
+  }
+  return list;
+}
+
+}  // namespace
+
+// The pickled state of a record: its wire bytes, which keep every value, the pincode too.
+template <class R>
+py::object StateOf(const R& record) {
+  const std::vector<std::uint8_t> bytes = jobspeci::EncodeBytes(record);
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+template <class R>
+void FromState(py::handle state, R& record) {
+  const InputBytes input(state, "__setstate__");
+  try {
+    record = jobspeci::DecodeBytes<R>(input.data(), input.size());
+  } catch (const jobspeci::DecodeError& error) {
+    RaiseDecodeError(error);
+  }
+}
+
+void AddRecordClasses(py::module_& module, py::module_& support) {
+  g_decode_error = py::object(support.attr("DecodeError")).release().ptr();
+  g_json_error = py::object(support.attr("JsonError")).release().ptr();
+  g_difference = py::object(support.attr("Difference")).release().ptr();
+  internal::ForEachType(internal::Records{}, [&](auto* tag) {
+    AddRecordClass<std::remove_pointer_t<decltype(tag)>>(module);
+  });
+  // Once every class is made, each record's fields name their classes.
+  const py::object field_class = support.attr("Field");
+  internal::ForEachType(internal::Records{}, [&](auto* tag) {
+    using R = std::remove_pointer_t<decltype(tag)>;
+    py::setattr(py::handle(reinterpret_cast<PyObject*>(g_class<R>)), "__jobspeci_fields__",
+                FieldTuples<R>(field_class));
+  });
+
+  module.def(
+      "diff",
+      [](py::handle a, py::handle b) {
+        std::optional<py::list> differences;
+        internal::ForEachType(internal::Records{}, [&](auto* tag) {
+          using R = std::remove_pointer_t<decltype(tag)>;
+          if (!differences && IsInstance<R>(a.ptr())) differences = DiffOf<R>(a, b);
+        });
+        if (!differences) {
+          throw py::type_error(std::string("diff compares two records of one class, not ") +
+                               ShortName(Py_TYPE(a.ptr())));
+        }
+        return *differences;
+      },
+      py::arg("a"), py::arg("b"),
+      "diff(a, b) -> list[Difference]: the fields in which two records of one class differ, "
+      "in declared order at every depth, each with its path and both values as text.");
+}
+
+}  // namespace jobspeci_python

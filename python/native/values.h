@@ -1,0 +1,261 @@
+// The values of fields, from C++ to Python and back, sorted by their kind (value_types.h):
+//
+//   bool                 bool
+//   int                  int; a value outside 32 bits is an OverflowError
+//   text                 str; the bytes as UTF-8, a byte that is not UTF-8 as a lone surrogate
+//                        (Python's "surrogateescape"), so that every text comes back byte for
+//                        byte; bytes are taken too
+//   enumeration          the member of its enum.IntEnum class; a value without a name (from a
+//                        peer's bytes) as a plain int; an int is taken too, a member of another
+//                        enumeration is not
+//   PageNumberSettings   a view of the field
+//   record               a view of the field
+//   sequence             a RecordList (a list) of views of the elements; any iterable of the
+//                        element's class is taken
+//
+// Every value taken from Python is checked whole before anything is stored, and a wrong one is
+// an exception that names the field: "MediaSettings.media_weight takes an int, not str".
+#ifndef JOBSPECI_PYTHON_VALUES_H
+#define JOBSPECI_PYTHON_VALUES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "jobspeci/internal/enumerator_names.h"
+#include "jobspeci/internal/value_types.h"
+#include "objects.h"
+
+namespace jobspeci_python {
+
+namespace internal = zarn::iface::jobspeci::internal;
+using internal::kValueKind;
+using internal::ValueKind;
+
+// Where a value goes, for messages: a field, or an element of a sequence field.
+struct Where {
+  const FieldSlot* field;
+  Py_ssize_t index = -1;
+};
+
+// Raises `error` with "<where> <what> <class>, not <the class of value>", as in
+// "TicketSettings.media takes a MediaSettings, not dict"; `what_class` may be nullptr.
+void RaiseNot(PyObject* error, const Where& where, const char* what, PyObject* value,
+              PyTypeObject* what_class = nullptr);
+
+// The enum.IntEnum class of each enumeration, this library's and colorprefs', and its members
+// in value order; made once at import.
+template <class Enumeration>
+struct EnumerationClass {
+  static inline PyObject* type = nullptr;
+  static inline std::vector<PyObject*> members;
+};
+
+// enum.Enum, whose members other than an enumeration's own a field refuses.
+inline PyObject* g_enum_base = nullptr;
+
+// jobspeci.RecordList, the list that a sequence field reads as, and the name of its attribute
+// that names the field.
+inline PyTypeObject* g_record_list = nullptr;
+inline PyObject* g_field_attribute = nullptr;
+
+PyObject* TextToPython(const std::string& text);
+std::optional<std::string> TextFromPython(PyObject* value, const Where& where);
+std::optional<int> IntFromPython(PyObject* value, const Where& where);
+std::optional<bool> BoolFromPython(PyObject* value, const Where& where);
+// A 32-bit value for an enumeration whose class is `type`.
+std::optional<std::int32_t> EnumerationFromPython(PyObject* value, const Where& where,
+                                                  PyObject* type);
+
+template <class Enumeration>
+PyObject* EnumerationToPython(Enumeration value) {
+  const auto number = static_cast<std::int32_t>(value);
+  const auto& members = EnumerationClass<Enumeration>::members;
+  if (number >= 0 && static_cast<std::size_t>(number) < members.size()) {
+    PyObject* member = members[static_cast<std::size_t>(number)];
+    Py_INCREF(member);
+    return member;
+  }
+  return PyLong_FromLong(number);
+}
+
+// A new RecordList of views of the `size` elements of the sequence `field` of `owner`.
+template <class Element>
+PyObject* NewRecordList(PyObject* owner, const FieldSlot& field, std::size_t size) {
+  PyObject* list = g_record_list->tp_alloc(g_record_list, 0);
+  if (list == nullptr) return nullptr;
+  if (PyObject_SetAttr(list, g_field_attribute, field.qualified_name) != 0) {
+    Py_DECREF(list);
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    PyObject* element = NewView<Element>(owner, field, static_cast<Py_ssize_t>(i));
+    if (element == nullptr || PyList_Append(list, element) != 0) {
+      Py_XDECREF(element);
+      Py_DECREF(list);
+      return nullptr;
+    }
+    Py_DECREF(element);
+  }
+  return list;
+}
+
+// The Python value of a field's value: `owner` is the object whose field it is, which a view
+// of the value refers to.
+template <class T>
+PyObject* ToPython(const T& value, PyObject* owner, const FieldSlot& field) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    return PyBool_FromLong(value ? 1 : 0);
+  } else if constexpr (kKind == ValueKind::kInt) {
+    return PyLong_FromLong(value);
+  } else if constexpr (kKind == ValueKind::kText) {
+    return TextToPython(value);
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
+    return EnumerationToPython(value);
+  } else if constexpr (kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
+    return NewView<T>(owner, field, -1);
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    return NewRecordList<typename T::value_type>(owner, field, value.size());
+  } else {
+    static_assert(internal::kNoKindLeft<T>, "a value kind that the Python module does not know");
+  }
+}
+
+// How the field tables' kinds read in Python: the "kind" of jobspeci.Field, and the annotation
+// that the documentation and the stub give a value of type T.
+template <class T>
+constexpr const char* KindName() {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    return "bool";
+  } else if constexpr (kKind == ValueKind::kInt) {
+    return "int";
+  } else if constexpr (kKind == ValueKind::kText) {
+    return "text";
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
+    return "enumeration";
+  } else if constexpr (kKind == ValueKind::kPageNumbers) {
+    return "page_numbers";
+  } else if constexpr (kKind == ValueKind::kRecord) {
+    return "record";
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    return "sequence";
+  } else {
+    static_assert(internal::kNoKindLeft<T>, "a value kind that the Python module does not know");
+  }
+}
+
+// The Python class of a value of type T; of the elements, for a sequence.
+template <class T>
+PyObject* PythonClassOf() {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    return reinterpret_cast<PyObject*>(&PyBool_Type);
+  } else if constexpr (kKind == ValueKind::kInt) {
+    return reinterpret_cast<PyObject*>(&PyLong_Type);
+  } else if constexpr (kKind == ValueKind::kText) {
+    return reinterpret_cast<PyObject*>(&PyUnicode_Type);
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
+    return EnumerationClass<T>::type;
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    return reinterpret_cast<PyObject*>(g_class<typename T::value_type>);
+  } else {
+    return reinterpret_cast<PyObject*>(g_class<T>);
+  }
+}
+
+template <class T>
+std::string AnnotationOf() {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kEnumeration || kKind == ValueKind::kColorprefsEnumeration) {
+    return std::string(internal::EnumerationTypeName<T>()) + " | int";
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    return std::string("list[") + internal::TypeName<typename T::value_type>().data() + "]";
+  } else if constexpr (kKind == ValueKind::kRecord) {
+    return std::string(internal::TypeName<T>());
+  } else if constexpr (kKind == ValueKind::kPageNumbers) {
+    return "PageNumberSettings";
+  } else {
+    return ShortName(reinterpret_cast<PyTypeObject*>(PythonClassOf<T>()));
+  }
+}
+
+// A copy of the value of an object of T's class (a record or a PageNumberSettings).
+template <class T>
+std::optional<T> ObjectFromPython(PyObject* value, const Where& where) {
+  if (!IsInstance<T>(value)) {
+    RaiseNot(PyExc_TypeError, where, "takes a", value, g_class<T>);
+    return std::nullopt;
+  }
+  const T* source = ValueIn<T>(value);
+  if (source == nullptr) return std::nullopt;
+  return *source;
+}
+
+// A copy of the values of the elements of any iterable of the element's class.
+template <class Sequence>
+std::optional<Sequence> SequenceFromPython(PyObject* value, const Where& where) {
+  using Element = typename Sequence::value_type;
+  // A text is iterable, and an element would be refused element by element: both are refused
+  // as a whole.
+  PyObject* items = nullptr;
+  if (!PyUnicode_Check(value) && !PyBytes_Check(value) && !IsInstance<Element>(value)) {
+    items = PySequence_Fast(value, "");
+  }
+  if (items == nullptr) {
+    PyErr_Clear();
+    RaiseNot(PyExc_TypeError, where, "takes a list of", value, g_class<Element>);
+    return std::nullopt;
+  }
+  const Py_ssize_t count = PySequence_Fast_GET_SIZE(items);
+  std::optional<Sequence> sequence(std::in_place);
+  sequence->reserve(static_cast<std::size_t>(count));
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    std::optional<Element> element =
+        ObjectFromPython<Element>(PySequence_Fast_GET_ITEM(items, i), Where{where.field, i});
+    if (!element) {
+      Py_DECREF(items);
+      return std::nullopt;
+    }
+    sequence->push_back(std::move(*element));
+  }
+  Py_DECREF(items);
+  return sequence;
+}
+
+// The C++ value of a Python value for a field of value type T; nothing, with an exception set,
+// for a value the field does not take.
+template <class T>
+std::optional<T> FromPython(PyObject* value, const Where& where) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kBool) {
+    return BoolFromPython(value, where);
+  } else if constexpr (kKind == ValueKind::kInt) {
+    return IntFromPython(value, where);
+  } else if constexpr (kKind == ValueKind::kText) {
+    return TextFromPython(value, where);
+  } else if constexpr (kKind == ValueKind::kEnumeration ||
+                       kKind == ValueKind::kColorprefsEnumeration) {
+    const std::optional<std::int32_t> number =
+        EnumerationFromPython(value, where, EnumerationClass<T>::type);
+    if (!number) return std::nullopt;
+    return static_cast<T>(*number);
+  } else if constexpr (kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
+    return ObjectFromPython<T>(value, where);
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    return SequenceFromPython<T>(value, where);
+  } else {
+    static_assert(internal::kNoKindLeft<T>, "a value kind that the Python module does not know");
+  }
+}
+
+}  // namespace jobspeci_python
+
+#endif  // JOBSPECI_PYTHON_VALUES_H

@@ -1,0 +1,64 @@
+"""A use of the module as a test engineer's code would use it, for mypy --strict against the
+stub that the build writes. Each line marked `type: ignore[...]` is a mistake that the stub must
+catch: with --strict (warn_unused_ignores) a mark that catches nothing fails the check."""
+
+from __future__ import annotations
+
+import copy
+import pickle
+
+import jobspeci
+from jobspeci import MediaSettings, MediaType, PageRangeSettings, SubsetFlag, TicketSettings
+
+
+def build() -> TicketSettings:
+    ticket = TicketSettings(
+        job_name="typed",
+        run_length=3,
+        media=MediaSettings(media_weight=80, media_type=MediaType.MEDIATYPE_PLAIN),
+        page_program=[PageRangeSettings(page_range_type=SubsetFlag.SUBSETFLAG_BODY, page_range_start=1)],
+    )
+    ticket.queue_name = "colour"
+    ticket.misc = jobspeci.UncategorizedSettings(pincode=1234)
+    ticket.misc.page_numbers = jobspeci.PageNumberSettings(enabled=True, first_number=1, prefix="p")
+    if ticket.media is not None:
+        ticket.media.media_weight = 90
+        weight: int | None = ticket.media.media_weight
+        print(weight)
+    return ticket
+
+
+def exchange(ticket: TicketSettings) -> list[str]:
+    wire: bytes = ticket.encode()
+    received = TicketSettings.decode(wire, allow_trailing=False)
+    again = TicketSettings.from_json(received.to_json(reveal_pincode=True, indent=2))
+    differences: list[jobspeci.Difference] = jobspeci.diff(ticket, again)
+    try:
+        MediaSettings.decode(b"\x01")
+    except jobspeci.DecodeError as error:
+        print(error.offset, error.path, error.part)
+    try:
+        MediaSettings.from_json("{")
+    except jobspeci.JsonError as error:
+        print(error.path, error.problem)
+    with jobspeci.capture_reports() as capture:
+        copies = [copy.copy(ticket), copy.deepcopy(ticket), pickle.loads(pickle.dumps(ticket))]
+    reports: list[jobspeci.Report] = capture.reports + jobspeci.unclaimed_reports()
+    print(sorted(copies)[0] < ticket, hash(ticket), len(reports), jobspeci.__version__)
+    for field in jobspeci.fields(TicketSettings):
+        print(field.name, field.kind, field.required, field.annotation)
+    return [difference.path for difference in differences]
+
+
+def mistakes(ticket: TicketSettings) -> None:
+    ticket.run_length = "3"  # type: ignore[assignment]
+    ticket.media = jobspeci.FinishingSettings()  # type: ignore[assignment]
+    MediaSettings(media_wieght=80)  # type: ignore[call-arg]
+    TicketSettings.decode("text")  # type: ignore[arg-type]
+    jobspeci.diff(ticket, MediaSettings())  # type: ignore[type-var]
+    ticket.encode(True)  # type: ignore[call-arg]
+    print(ticket.no_such_field)  # type: ignore[attr-defined]
+
+
+if __name__ == "__main__":
+    print(exchange(build()))
