@@ -60,8 +60,9 @@ std::string Row(const std::vector<std::string>& cells, const std::vector<int>& w
 }
 
 const char* TableName(Operation operation) {
-  static constexpr const char* kNames[] = {
-      "SizeOf", "Encode", "Decode", "copy", "==", "<", "toString", "ToJson", "FromJson"};
+  static constexpr const char* kNames[] = {"SizeOf",   "Encode",     "Encode, room", "Decode",
+                                           "copy",     "copy floor", "==",           "<",
+                                           "toString", "ToJson",     "FromJson"};
   return kNames[static_cast<std::size_t>(operation)];
 }
 
@@ -70,6 +71,12 @@ std::vector<Operation> TableRows() {
   std::vector<Operation> rows(std::begin(kOperations), std::end(kOperations));
   rows.insert(rows.end(), std::begin(kJsonOperations), std::end(kJsonOperations));
   return rows;
+}
+
+// A cell of the goals: the figure, marked with '!' where it misses its goal, as the linearity
+// block marks its figures.
+std::string Marked(const std::string& figure, bool missed) {
+  return missed ? figure + " !" : figure;
 }
 
 std::string SubjectTitle(const Subject& subject) {
@@ -103,6 +110,12 @@ void RatioTableReporter::ReportRuns(const std::vector<Run>& runs) {
         run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
     const auto allocations = run.counters.find("allocs");
     result.allocations = allocations == run.counters.end() ? 0 : allocations->second.value;
+    const auto stream_allocations = run.counters.find("stream_allocs");
+    result.stream_allocations =
+        stream_allocations == run.counters.end() ? 0 : stream_allocations->second.value;
+    const auto allowed_allocations = run.counters.find("allowed_allocs");
+    result.allowed_allocations =
+        allowed_allocations == run.counters.end() ? 0 : allowed_allocations->second.value;
     repetitions_ = std::max<long>(repetitions_, static_cast<long>(run.repetitions));
   }
 }
@@ -125,9 +138,13 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
          "constructor, == MessageDifferencer::Equals, toString ShortDebugString, ToJson\n"
          "MessageToJsonString, FromJson JsonStringToMessage into a new message; < has none.\n"
          "The JSON of both sides keeps the field names of the tables and writes the pincode.\n"
-         "Decode includes the copy of the bytes into the ByteStream it reads.\n";
+         "Encode writes into a new stream, Encode, room into one that has room already (the\n"
+         "peer: SerializeToString into a string it used before). Decode includes the copy of the\n"
+         "bytes into the ByteStream it reads. stream: the allocations of the stream an operation\n"
+         "writes or reads, counted apart from its own. copy floor: one allocation of the\n"
+         "implementation object and a copy of its members, what a copy cannot go below.\n";
 
-  const std::vector<int> widths = {9, 10, 4, 6, 10, 4, 6, 17, 15, 9};
+  const std::vector<int> widths = {12, 10, 4, 6, 6, 10, 4, 6, 17, 15, 9};
   for (std::size_t s = 0; s < Subjects().size(); ++s) {
     const Subject& subject = Subjects()[s];
     const Result* memcpy_result =
@@ -147,10 +164,11 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
         out << " (protobuf " << Bytes(subject.protobuf_json_bytes) << ")";
       }
     }
-    out << "; memcpy " << (memcpy_result ? Time(memcpy_ns) : "-") << '\n';
-    std::vector<std::string> header = {"operation", "jobspeci",          "cv",
-                                       "allocs",    "protobuf",          "cv",
-                                       "allocs",    "jobspeci/protobuf", "jobspeci/memcpy"};
+    out << "; memcpy " << (memcpy_result ? Time(memcpy_ns) : "-") << "; Decode and copy need "
+        << Count(subject.allocation_budget) << " allocations\n";
+    std::vector<std::string> header = {
+        "operation",         "jobspeci",       "cv", "allocs", "stream", "protobuf", "cv", "allocs",
+        "jobspeci/protobuf", "jobspeci/memcpy"};
     if (subject.page_ranges > 0) header.push_back("per range");
     out << Row(header, widths);
     for (const Operation operation : TableRows()) {
@@ -164,6 +182,7 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
           ours ? Time(ours->nanoseconds) : "-",
           ours ? Spread(ours->variation) : "-",
           ours ? Count(ours->allocations) : "-",
+          ours && ours->stream_allocations > 0 ? Count(ours->stream_allocations) : "-",
           peer ? Time(peer->nanoseconds) : "-",
           peer ? Spread(peer->variation) : "-",
           peer ? Count(peer->allocations) : "-",
@@ -245,6 +264,115 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
   if (repetitions_ <= 1) {
     out << "  These figures come from one short repetition (bench-quick), too short to judge the\n"
            "  goal: `cmake --workflow --preset bench` gives the medians of five.\n";
+  }
+  PrintGoals(out);
+}
+
+void RatioTableReporter::PrintGoals(std::ostream& out) const {
+  // What a goal holds against: the peer's time, memcpy's or the copy floor's, or the allocations
+  // beyond those that the goal allows for: those a Decode or copy needs (AllocationBudget), or
+  // pagemarks' own in an Encode.
+  enum class Against { kProtobuf, kMemcpy, kCopyFloor, kBudget, kAllocations };
+  struct Goal {
+    Operation operation;
+    Against against;
+    double limit;  // 0: shown without a goal
+  };
+  static constexpr Goal kGoals[] = {
+      {Operation::kSizeOf, Against::kProtobuf, 0.3},
+      {Operation::kEncode, Against::kProtobuf, 0.5},
+      {Operation::kEncodeWithRoom, Against::kProtobuf, 0.5},
+      {Operation::kEncode, Against::kMemcpy, 15},
+      {Operation::kEncodeWithRoom, Against::kMemcpy, 15},
+      {Operation::kEncodeWithRoom, Against::kAllocations, 1},
+      {Operation::kDecode, Against::kProtobuf, 0.5},
+      {Operation::kDecode, Against::kMemcpy, 0},
+      {Operation::kDecode, Against::kBudget, 0},
+      {Operation::kCopy, Against::kProtobuf, 0.6},
+      {Operation::kCopy, Against::kMemcpy, 0},
+      {Operation::kCopy, Against::kCopyFloor, 1.2},
+      {Operation::kCopy, Against::kBudget, 0},
+      {Operation::kText, Against::kProtobuf, 0.1},
+  };
+  const auto label = [](const Goal& goal) {
+    std::string text = TableName(goal.operation);
+    switch (goal.against) {
+      case Against::kProtobuf:
+        text += " / protobuf";
+        break;
+      case Against::kMemcpy:
+        text += " / memcpy";
+        break;
+      case Against::kCopyFloor:
+        text += " / floor";
+        break;
+      case Against::kBudget:
+        return text + " allocs beyond need <= 0";
+      case Against::kAllocations:
+        text += " allocs beyond pagemarks'";
+        break;
+    }
+    return goal.limit > 0 ? text + " <= " + Format("%g", goal.limit) : text;
+  };
+  // The figure of a goal on one subject and whether it misses; no figure where a run is missing.
+  const auto figure = [&](const Goal& goal, const Subject& subject) -> std::string {
+    const Result* ours = Find(BenchmarkName(Library::kJobspeci, goal.operation, subject));
+    if (ours == nullptr) return "-";
+    double value = 0;
+    std::string text;
+    switch (goal.against) {
+      case Against::kProtobuf:
+      case Against::kMemcpy:
+      case Against::kCopyFloor: {
+        const Result* base =
+            goal.against == Against::kProtobuf
+                ? Find(BenchmarkName(Library::kProtobuf, goal.operation, subject))
+            : goal.against == Against::kMemcpy
+                ? Find(BenchmarkName(Library::kMemcpy, Operation::kMemcpy, subject))
+                : Find(BenchmarkName(Library::kJobspeci, Operation::kCopyFloor, subject));
+        if (base == nullptr || base->nanoseconds <= 0) return "-";
+        value = ours->nanoseconds / base->nanoseconds;
+        text = Ratio(ours->nanoseconds, base->nanoseconds);
+        break;
+      }
+      case Against::kBudget:
+      case Against::kAllocations:
+        value = ours->allocations - ours->allowed_allocations;
+        text = Count(value);
+        break;
+    }
+    return Marked(text, value > goal.limit && (goal.limit > 0 || goal.against == Against::kBudget));
+  };
+
+  std::vector<const Subject*> tickets;
+  std::vector<std::string> header = {"goal"};
+  for (const Subject& subject : Subjects()) {
+    if (subject.page_ranges == 0) continue;
+    tickets.push_back(&subject);
+    header.push_back((subject.distinct ? "d P=" : "P=") + std::to_string(subject.page_ranges));
+  }
+  out << "\nThe goals on the tickets, from this run: P= one ticket again and again, d P= distinct "
+         "tickets;\na figure marked ! misses its goal\n";
+  std::vector<int> widths(header.size(), 9);
+  widths.front() = 44;
+  out << Row(header, widths);
+  for (const Goal& goal : kGoals) {
+    std::vector<std::string> row = {label(goal)};
+    for (const Subject* subject : tickets) row.push_back(figure(goal, *subject));
+    out << Row(row, widths);
+  }
+
+  out << "\nEvery record's copy against its floor (one allocation of its implementation object "
+         "and a copy\nof its members), goal copy / floor <= 1.2\n";
+  const std::vector<int> floor_widths = {30, 10, 10, 12};
+  out << Row({"subject", "copy", "floor", "copy / floor"}, floor_widths);
+  for (const Subject& subject : Subjects()) {
+    const Result* copy = Find(BenchmarkName(Library::kJobspeci, Operation::kCopy, subject));
+    const Result* floor = Find(BenchmarkName(Library::kJobspeci, Operation::kCopyFloor, subject));
+    if (copy == nullptr || floor == nullptr) continue;
+    out << Row({subject.name, Time(copy->nanoseconds), Time(floor->nanoseconds),
+                figure({Operation::kCopy, Against::kCopyFloor, 1.2}, subject)},
+               floor_widths);
   }
 }
 

@@ -1,6 +1,7 @@
 // The console output of the suite, and at its end the comparison table of the same run: per
 // subject and operation, jobspeci's time and allocations beside the peer's, the ratios
-// jobspeci / protobuf and jobspeci / memcpy, and for tickets the time per page range.
+// jobspeci / protobuf and jobspeci / memcpy, and for tickets the time per page range; then the
+// goals of the suite, each cell marked where this run misses its goal.
 #ifndef JOBSPECI_BENCH_RATIO_TABLE_H
 #define JOBSPECI_BENCH_RATIO_TABLE_H
 
@@ -23,12 +24,15 @@ class RatioTableReporter : public benchmark::ConsoleReporter {
 
  private:
   struct Result {
-    double nanoseconds = 0;  // CPU time per operation
-    double allocations = 0;  // per operation
-    double variation = -1;   // the coefficient of variation of the repetitions; -1 for none
+    double nanoseconds = 0;          // CPU time per operation
+    double allocations = 0;          // per operation
+    double stream_allocations = 0;   // per operation, those of its stream, counted apart
+    double allowed_allocations = 0;  // per operation, those its goal allows for
+    double variation = -1;           // the coefficient of variation of the repetitions; -1 for none
     bool median = false;
   };
   const Result* Find(const std::string& name) const;
+  void PrintGoals(std::ostream& out) const;
 
   std::map<std::string, Result> results_;
   long repetitions_ = 1;

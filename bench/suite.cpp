@@ -5,6 +5,9 @@
 #include <map>
 #include <string_view>
 
+#include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/reflection.h"
+
 namespace jobspeci_bench {
 namespace {
 
@@ -51,19 +54,39 @@ void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation ope
       });
       break;
     case Operation::kEncode:
+      // A new stream each time: the growth of its buffer is part of Encode.
       Measure(state, size, pool.cursor, true, [&](std::size_t i) {
-        auto stream = std::make_shared<ByteStream>();
+        auto stream = StreamMadeBy([] { return std::make_shared<ByteStream>(); });
         Marshaller::Encode(stream, values[i], handler, brokers);
         benchmark::DoNotOptimize(stream->Bytes().data());
         return stream->Bytes().size();
       });
       break;
-    case Operation::kDecode:
-      // A receiver's stream holds its own bytes, so the copy into the stream is part of it.
+    case Operation::kEncodeWithRoom: {
+      // One stream written again and again, as a connection's is; a full one is replaced.
+      const std::size_t room = RoomForEncodings(pool.largest_encoding);
+      std::shared_ptr<ByteStream> stream;
       Measure(state, size, pool.cursor, true, [&](std::size_t i) {
-        auto stream = std::make_shared<ByteStream>(pool.encoded[i]);
+        if (!stream || room - stream->Bytes().size() < pool.encoded[i].size()) {
+          stream.reset();
+          stream = StreamMadeBy([room] { return StreamWithRoom(room); });
+        }
+        const std::size_t before = stream->Bytes().size();
+        Marshaller::Encode(stream, values[i], handler, brokers);
+        benchmark::DoNotOptimize(stream->Bytes().data());
+        CurrentTally().allowed += pool.pagemarks_encodings[i];
+        return stream->Bytes().size() - before;
+      });
+      break;
+    }
+    case Operation::kDecode:
+      // A receiver's stream holds its own bytes, so the copy into the stream is part of it; its
+      // allocations are counted apart.
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        auto stream = StreamMadeBy([&] { return std::make_shared<ByteStream>(pool.encoded[i]); });
         Record decoded = Marshaller::Decode(stream, handler, brokers);
         benchmark::DoNotOptimize(decoded);
+        CurrentTally().allowed += pool.budgets[i];
         return pool.encoded[i].size();
       });
       break;
@@ -71,6 +94,17 @@ void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation ope
       Measure(state, size, pool.cursor, false, [&](std::size_t i) {
         Record copy = values[i];
         benchmark::DoNotOptimize(copy);
+        CurrentTally().allowed += pool.budgets[i];
+        return 0;
+      });
+      break;
+    case Operation::kCopyFloor:
+      // What a copy cannot go below: one allocation of the implementation object, a copy of its
+      // members (nested records copy through their own handles) and its release.
+      Measure(state, size, pool.cursor, false, [&](std::size_t i) {
+        using Impl = internal::ImplType<Record>;
+        const std::unique_ptr<Impl> copy(new Impl(*internal::RecordAccess::Get(values[i])));
+        benchmark::DoNotOptimize(copy.get());
         return 0;
       });
       break;
@@ -117,12 +151,20 @@ void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation ope
 }  // namespace
 
 const char* OperationName(Library library, Operation operation) {
-  static constexpr const char* kJobspeci[] = {"SizeOf", "Encode",   "Decode", "Copy",    "Equal",
-                                              "Less",   "ToString", "ToJson", "FromJson"};
-  static constexpr const char* kProtobuf[] = {
-      "ByteSizeLong",     "SerializeToString",        "ParseFromArray",
-      "CopyConstruct",    "MessageDifferencerEquals", "",
-      "ShortDebugString", "MessageToJsonString",      "JsonStringToMessage"};
+  static constexpr const char* kJobspeci[] = {"SizeOf",   "Encode",    "EncodeWithRoom", "Decode",
+                                              "Copy",     "CopyFloor", "Equal",          "Less",
+                                              "ToString", "ToJson",    "FromJson"};
+  static constexpr const char* kProtobuf[] = {"ByteSizeLong",
+                                              "SerializeToString",
+                                              "SerializeToReusedString",
+                                              "ParseFromArray",
+                                              "CopyConstruct",
+                                              "",
+                                              "MessageDifferencerEquals",
+                                              "",
+                                              "ShortDebugString",
+                                              "MessageToJsonString",
+                                              "JsonStringToMessage"};
   if (operation == Operation::kMemcpy) return library == Library::kMemcpy ? "memcpy" : "";
   const auto index = static_cast<std::size_t>(operation);
   switch (library) {
@@ -185,6 +227,71 @@ std::vector<Record> SubjectValues(const Subject& subject) {
 }
 #define JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS) \
   template std::vector<Record> SubjectValues<Record>(const Subject&);
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_BENCH_INSTANTIATE
+
+namespace {
+
+// Calls count(value) for a value and every value inside it.
+template <class T, class Count>
+void CountAll(const T& value, Count& count) {
+  count(value);
+  if constexpr (internal::kIsSequence<T>) {
+    for (const auto& element : value) CountAll(element, count);
+  } else if constexpr (internal::kIsRecord<T>) {
+    internal::ForEachValue(internal::ImplOrDefault(value),
+                           [&](const internal::FieldInfo&, const auto& field) {
+                             if constexpr (internal::kIsOptional<std::decay_t<decltype(field)>>) {
+                               if (field) CountAll(*field, count);
+                             } else {
+                               CountAll(field, count);
+                             }
+                             return true;
+                           });
+  }
+}
+
+}  // namespace
+
+template <class Record>
+std::size_t AllocationBudget(const Record& record) {
+  const std::size_t short_text = std::string().capacity();
+  std::size_t budget = 0;
+  auto count = [&](const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (internal::kIsRecord<T>) {
+      ++budget;
+    } else if constexpr (internal::kIsSequence<T>) {
+      if (!value.empty()) ++budget;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (value.size() > short_text) ++budget;
+    } else if constexpr (std::is_same_v<T, zarn::iface::pagemarks::PageNumberSettings>) {
+      if (value.getPrefix().size() > short_text) ++budget;
+    }
+  };
+  CountAll(record, count);
+  return budget;
+}
+template <class Record>
+std::size_t PagemarksEncodeAllocations(const Record& record) {
+  std::size_t allocations = 0;
+  auto count = [&](const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, zarn::iface::pagemarks::PageNumberSettings>) {
+      const auto stream = StreamWithRoom(static_cast<std::size_t>(
+          zarn::iface::pagemarks::PageNumberSettingsMarshaller::SizeOf(value)));
+      const jobspeci_test::AllocationCounter counter;
+      zarn::iface::pagemarks::PageNumberSettingsMarshaller::Encode(stream, value, nullptr, nullptr);
+      allocations += counter.allocations();
+    }
+  };
+  CountAll(record, count);
+  return allocations;
+}
+#define JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS)              \
+  template std::size_t AllocationBudget<Record>(const Record&); \
+  template std::size_t PagemarksEncodeAllocations<Record>(const Record&);
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_INSTANTIATE

@@ -8,7 +8,8 @@
 // released when the run moves on to the next subject.
 //
 // Every benchmark is named library/operation/subject, e.g. jobspeci/Encode/Ticket/P:10/distinct,
-// and reports the allocations per operation (`allocs`), the bytes it processed where bytes apply,
+// and reports the allocations per operation (`allocs`), the allocations of the stream that it
+// writes or reads, counted apart (`stream_allocs`), the bytes it processed where bytes apply,
 // and for tickets the time per page range (`per_range`). The ratio table (ratio_table.h) reads
 // the runs back through FindBenchmark.
 #ifndef JOBSPECI_BENCH_SUITE_H
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,12 +39,17 @@ using namespace zarn::iface::jobspeci;
 
 enum class Library { kJobspeci, kProtobuf, kMemcpy };
 
-// The operations, in table order; kMemcpy is the floor of its subject.
+// The operations, in table order; kMemcpy is the floor of its subject. kEncode writes into a new
+// stream, kEncodeWithRoom into one that already has room for the bytes, as a stream that is
+// written again and again has; kCopyFloor is jobspeci's alone: one allocation of the record's
+// implementation object and a copy of its members, what a copy cannot go below.
 enum class Operation {
   kSizeOf,
   kEncode,
+  kEncodeWithRoom,
   kDecode,
   kCopy,
+  kCopyFloor,
   kEqual,
   kLess,
   kText,
@@ -51,7 +58,8 @@ enum class Operation {
   kMemcpy
 };
 inline constexpr Operation kOperations[] = {
-    Operation::kSizeOf, Operation::kEncode, Operation::kDecode, Operation::kCopy,
+    Operation::kSizeOf, Operation::kEncode, Operation::kEncodeWithRoom,
+    Operation::kDecode, Operation::kCopy,   Operation::kCopyFloor,
     Operation::kEqual,  Operation::kLess,   Operation::kText};
 // The JSON operations, measured where jobspeci::json is built (json_benchmarks.cpp).
 inline constexpr Operation kJsonOperations[] = {Operation::kToJson, Operation::kFromJson};
@@ -71,6 +79,8 @@ struct Subject {
   double protobuf_bytes = 0;       // the same for the peer
   double jobspeci_json_bytes = 0;  // the mean size of one value's JSON, where JSON is measured
   double protobuf_json_bytes = 0;  // the same for the peer's JSON
+  // The mean allocations that Decode and copy need for one value (AllocationBudget).
+  double allocation_budget = 0;
 };
 
 // The subjects in run order: the five records inside a ticket, then the tickets with 1, 10, 100
@@ -126,6 +136,8 @@ struct Pool {
   std::vector<Record> values;
   std::vector<Record> copies;
   std::vector<std::vector<std::uint8_t>> encoded;
+  std::vector<std::size_t> budgets;              // AllocationBudget of each value
+  std::vector<std::size_t> pagemarks_encodings;  // PagemarksEncodeAllocations of each value
   std::size_t largest_encoding = 0;
   // Where the next benchmark on this pool starts: each goes on where the last one stopped, so the
   // tickets it reaches first are those touched longest ago.
@@ -135,6 +147,17 @@ struct Pool {
 // The values of `subject` (the records come from a realistic ticket with 10 page ranges).
 template <class Record>
 std::vector<Record> SubjectValues(const Subject& subject);
+
+// The allocations that Decode and a copy need for `record`: one per record (its implementation
+// object), one per text longer than the short-string buffer (a PageNumberSettings' prefix
+// among them) and one per sequence that holds elements.
+template <class Record>
+std::size_t AllocationBudget(const Record& record);
+
+// The allocations that pagemarks' own marshaller makes when it encodes the PageNumberSettings
+// values inside `record` into a stream with room: that component's, not this library's.
+template <class Record>
+std::size_t PagemarksEncodeAllocations(const Record& record);
 
 template <class Record>
 std::vector<std::uint8_t> Encoded(const Record& record) {
@@ -159,7 +182,11 @@ Pool<Record>& PoolFor(std::size_t subject) {
   built->values = SubjectValues<Record>(facts);
   built->copies = built->values;
   double total = 0;
+  double budget = 0;
   for (std::size_t i = 0; i < built->values.size(); ++i) {
+    built->budgets.push_back(AllocationBudget(built->values[i]));
+    built->pagemarks_encodings.push_back(PagemarksEncodeAllocations(built->values[i]));
+    budget += static_cast<double>(built->budgets.back());
     built->encoded.push_back(Encoded(built->values[i]));
     const auto& bytes = built->encoded.back();
     total += static_cast<double>(bytes.size());
@@ -172,21 +199,50 @@ Pool<Record>& PoolFor(std::size_t subject) {
   }
   facts.values = built->values.size();
   facts.jobspeci_bytes = total / static_cast<double>(built->values.size());
+  facts.allocation_budget = budget / static_cast<double>(built->values.size());
   pool = std::move(built);
   pool_subject = subject;
   return *pool;
 }
 
+// The allocations of the running Measure: those of them that belong to a stream, and those that
+// the operation needs (a Decode or a copy: its values' AllocationBudget) or that are another
+// component's (an Encode: pagemarks' own), which its goal allows for.
+struct AllocationTally {
+  const jobspeci_test::AllocationCounter* counter = nullptr;
+  std::size_t stream = 0;
+  std::size_t allowed = 0;
+};
+inline AllocationTally& CurrentTally() {
+  static AllocationTally tally;
+  return tally;
+}
+
+// make(), whose allocations are the stream's that an operation writes or reads, not the
+// operation's: they are counted apart, as stream_allocs.
+template <class Make>
+auto StreamMadeBy(Make make) {
+  AllocationTally& tally = CurrentTally();
+  const std::size_t before = tally.counter->allocations();
+  auto made = make();
+  tally.stream += tally.counter->allocations() - before;
+  return made;
+}
+
 // Runs `operation(index)` once per iteration over the values of a pool of `size`, from *cursor on,
-// and reports the allocations per operation and the bytes that `operation` returns it processed.
+// and reports the allocations per operation, those of its stream apart, those its goal allows for
+// (what `operation` adds to CurrentTally().allowed), and the bytes that `operation` returns it
+// processed.
 template <class Body>
 void Measure(benchmark::State& state, std::size_t size, std::size_t& cursor, bool reports_bytes,
              Body operation) {
   std::size_t index = cursor % size;
   std::int64_t bytes = 0;
   std::size_t allocations = 0;
+  AllocationTally& tally = CurrentTally();
   {
     const jobspeci_test::AllocationCounter counter;
+    tally = AllocationTally{&counter, 0};
     for (auto _ : state) {
       bytes += static_cast<std::int64_t>(operation(index));
       if (++index == size) index = 0;
@@ -194,9 +250,28 @@ void Measure(benchmark::State& state, std::size_t size, std::size_t& cursor, boo
     allocations = counter.allocations();
   }
   cursor = index;
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - tally.stream),
+                                                benchmark::Counter::kAvgIterations);
+  state.counters["stream_allocs"] =
+      benchmark::Counter(static_cast<double>(tally.stream), benchmark::Counter::kAvgIterations);
+  state.counters["allowed_allocs"] =
+      benchmark::Counter(static_cast<double>(tally.allowed), benchmark::Counter::kAvgIterations);
+  tally = AllocationTally{};
   if (reports_bytes) state.SetBytesProcessed(bytes);
+}
+
+// A stream whose buffer holds no bytes and has room for `bytes`: the vector's buffer moves into
+// the stream with it.
+inline std::shared_ptr<ByteStream> StreamWithRoom(std::size_t bytes) {
+  std::vector<std::uint8_t> buffer;
+  buffer.reserve(bytes);
+  return std::make_shared<ByteStream>(std::move(buffer));
+}
+
+// The room of the stream that kEncodeWithRoom writes into: many encodings of the pool's largest
+// value, so that a new stream is needed seldom; its allocations count as the stream's.
+inline std::size_t RoomForEncodings(std::size_t largest_encoding) {
+  return std::max(std::size_t{1} << 20, 4 * largest_encoding);
 }
 
 // The time per page range, for the tickets.

@@ -285,6 +285,16 @@ void MeasurePeer(benchmark::State& state, std::size_t subject, Operation operati
         return bytes.size();
       });
       break;
+    case Operation::kEncodeWithRoom: {
+      // One string serialized into again and again: it keeps its capacity.
+      std::string bytes;
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        messages[i].SerializeToString(&bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        return bytes.size();
+      });
+      break;
+    }
     case Operation::kDecode:
       Measure(state, size, pool.cursor, true, [&](std::size_t i) {
         const std::string& bytes = pool.serialized[i];
@@ -321,6 +331,7 @@ void MeasurePeer(benchmark::State& state, std::size_t subject, Operation operati
     case Operation::kFromJson:
       MeasurePeerJson<Record>(state, subject, operation);
       return;
+    case Operation::kCopyFloor:
     case Operation::kLess:
     case Operation::kMemcpy:
       Fail("the peer has no such operation");
