@@ -13,7 +13,8 @@
 //   TrayConfiguration               5                 5                   2
 //   TicketSettings                 97                97                   1
 //
-//   Decode of a full ticket 97, Encode 8, toString 6.
+//   Decode of a full ticket 97, Encode 9 (the block its bytes are written into among them),
+//   toString 6.
 //
 // The all-fields constructor allocates the implementation object alone (TrayConfiguration also
 // its default media), since every argument is moved in.

@@ -1,9 +1,11 @@
 // What the wire operations allocate, counted by the global operator new of this binary.
 //
 // - SizeOf allocates nothing.
-// - Encode allocates nothing of its own: into a stream whose buffer already has room for the
-//   encoding it allocates nothing at all, and into an empty stream no more than the buffer's
-//   geometric growth needs. What pagemarks' marshaller allocates for itself is allowed for.
+// - Encode allocates at most one block of its own, the one its bytes are written into, and none
+//   for a value small enough for the block on its stack: into a stream whose buffer already has
+//   room for the encoding nothing else, and into an empty stream no more than the buffer's
+//   geometric growth needs besides. What pagemarks' marshaller allocates for itself is allowed
+//   for.
 // - Decode allocates at most one block for each record it builds (the implementation object),
 //   one for each text and each PageNumberSettings value (the text's buffer), and the growth
 //   steps of each sequence; it leaves nothing behind, also when it fails.
@@ -134,32 +136,52 @@ TEST(WireAllocationTest, SizeOfAllocatesNothing) {
   }
 }
 
-TEST(WireAllocationTest, EncodeIntoARoomyStreamAllocatesNothing) {
+// The allocations of Encode into a stream that has room for the bytes, less pagemarks' own.
+template <class Value>
+std::size_t OwnAllocationsIntoARoomyStream(const Value& value, const Bytes& expected) {
   const auto brokers = MakeInterfaceBrokers();
   const auto handler = std::make_shared<ConnectionHandler>();
-  for (const TicketSettings& ticket : Tickets()) {
-    const Bytes expected = Encode(ticket);
-
-    // The measure holds: plain writes of as many bytes into such a stream allocate nothing.
-    const auto probe = PresizedStream(expected.size());
-    std::size_t probe_allocations = 0;
-    {
-      AllocationCounter counter;
-      for (std::uint8_t byte : expected) probe->Write(&byte, 1);
-      probe_allocations = counter.allocations();
-    }
-    ASSERT_EQ(probe_allocations, 0u);
-
-    const auto stream = PresizedStream(expected.size());
-    std::size_t allocations = 0;
-    {
-      AllocationCounter counter;
-      TicketSettingsMarshaller::Encode(stream, ticket, handler, brokers);
-      allocations = counter.allocations();
-    }
-    EXPECT_EQ(allocations, PagemarksEncodeAllocations(ticket));
-    EXPECT_EQ(stream->Bytes(), expected);
+  const auto stream = PresizedStream(expected.size());
+  std::size_t allocations = 0;
+  {
+    AllocationCounter counter;
+    MarshallerOf<Value>::type::Encode(stream, value, handler, brokers);
+    allocations = counter.allocations();
   }
+  EXPECT_EQ(stream->Bytes(), expected);
+  return allocations - PagemarksEncodeAllocations(value);
+}
+
+TEST(WireAllocationTest, EncodeIntoARoomyStreamAllocatesAtMostItsBlock) {
+  // The measure holds: plain writes into such a stream allocate nothing.
+  const Bytes largest = Encode(FullRecord<TicketSettings>(1));
+  const auto probe = PresizedStream(largest.size());
+  std::size_t probe_allocations = 0;
+  {
+    AllocationCounter counter;
+    for (std::uint8_t byte : largest) probe->Write(&byte, 1);
+    probe_allocations = counter.allocations();
+  }
+  ASSERT_EQ(probe_allocations, 0u);
+
+  for (const TicketSettings& ticket : Tickets()) {
+    EXPECT_LE(OwnAllocationsIntoARoomyStream(ticket, Encode(ticket)), 1u);
+  }
+  // A ticket of hundreds of page ranges takes one block, however long.
+  const std::vector<PageRangeSettings> ranges(300, FullRecord<PageRangeSettings>(1));
+  EXPECT_EQ(OwnAllocationsIntoARoomyStream(ranges, Encode(ranges)), 1u);
+}
+
+TEST(WireAllocationTest, EncodeOfASmallValueAllocatesNothingOfItsOwn) {
+  EXPECT_EQ(OwnAllocationsIntoARoomyStream(TicketSettings(), Encode(TicketSettings())), 0u);
+  internal::ForEachType(internal::Records{}, [](auto* tag) {
+    using Record = std::remove_pointer_t<decltype(tag)>;
+    if constexpr (!std::is_same_v<Record, TicketSettings>) {
+      const Record record = FullRecord<Record>(1);
+      EXPECT_EQ(OwnAllocationsIntoARoomyStream(record, Encode(record)), 0u)
+          << internal::TypeName<Record>();
+    }
+  });
 }
 
 TEST(WireAllocationTest, EncodeIntoAnEmptyStreamAllocatesOnlyItsGrowth) {
