@@ -57,6 +57,14 @@ int SizeAsInt(Size size, const char* operation) {
 template <class Impl>
 Size SizeOfFields(const Impl& impl);
 
+// The text of an optional text field, or an empty one where it has none: chosen by a
+// conditional move of the pointer, so that sizing and writing a text field take no branch on
+// whether it is assigned, which is unpredictable where fields are assigned at random.
+const std::string kNoText;
+inline const std::string& TextOrNone(const std::optional<std::string>& field) {
+  return field.has_value() ? *field : kNoText;
+}
+
 [[noreturn, gnu::noinline, gnu::cold]] void ThrowSiblingSize(int size, const char* marshaller) {
   throw std::length_error(std::string(marshaller) + "::SizeOf gave " + std::to_string(size) +
                           " bytes, a size that the wire cannot carry");
@@ -148,7 +156,9 @@ Size SizeOfFields(const Impl& impl) {
       } else {
         static_assert(FixedValuePart<T>() == 0, "a fixed part that SizeOf does not count");
       }
-      if constexpr (kFixedWidth<T> == 0) {
+      if constexpr (kValueKind<T> == ValueKind::kText) {
+        rest += static_cast<Size>(TextOrNone(field).size());
+      } else if constexpr (kFixedWidth<T> == 0) {
         if (field) rest += VariablePart(*field);
       }
     } else if constexpr (kFixedWidth<T> == 0) {
@@ -255,7 +265,7 @@ std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* pos
 
 // A text's length and bytes.
 inline std::uint8_t* EncodeText(const std::string& text, std::uint8_t* position) {
-  StoreLittleEndian32(static_cast<std::uint32_t>(text.size()), position);
+  PutLittleEndian32(static_cast<std::uint32_t>(text.size()), position);
   std::memcpy(position + 4, text.data(), text.size());
   return position + 4 + text.size();
 }
@@ -267,7 +277,7 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
     *position = value ? 0x01 : 0x00;
     return position + 1;
   } else if constexpr (kFixedWidth<T> == 4) {
-    StoreLittleEndian32(static_cast<std::uint32_t>(value), position);
+    PutLittleEndian32(static_cast<std::uint32_t>(value), position);
     return position + 4;
   } else if constexpr (kValueKind<T> == ValueKind::kText) {
     return EncodeText(value, position);
@@ -276,7 +286,7 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
   } else if constexpr (kValueKind<T> == ValueKind::kRecord) {
     return EncodeFields(encoder, ImplOrDefault(value), position);
   } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
-    StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
+    PutLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
     position += 4;
     for (const auto& element : value)
       position = EncodeFields(encoder, ImplOrDefault(element), position);
@@ -303,9 +313,15 @@ template <class T>
     if constexpr (kFixedWidth<T> == 1) {
       position[1] = static_cast<std::uint8_t>(value);
     } else {
-      StoreLittleEndian32(static_cast<std::uint32_t>(value), position + 1);
+      PutLittleEndian32(static_cast<std::uint32_t>(value), position + 1);
     }
     return position + 1 + kFixedWidth<T> * static_cast<std::size_t>(present);
+  } else if constexpr (kValueKind<T> == ValueKind::kText) {
+    // The presence byte, the length and the bytes of the text or of none: only the position
+    // moves by what the wire holds.
+    const bool present = field.has_value();
+    position[0] = static_cast<std::uint8_t>(present);
+    return EncodeText(TextOrNone(field), position + 1) - 4 * static_cast<std::size_t>(!present);
   } else {
     *position = field ? 0x01 : 0x00;
     return field ? EncodeValue(encoder, *field, position + 1) : position + 1;
