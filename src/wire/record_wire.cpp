@@ -26,6 +26,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "short_copy.h"
 #include "wire/record_decoder.h"
 #include "wire/wire_layout.h"
 
@@ -258,7 +259,7 @@ std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* pos
 // A text's length and bytes.
 inline std::uint8_t* EncodeText(const std::string& text, std::uint8_t* position) {
   PutLittleEndian32(static_cast<std::uint32_t>(text.size()), position);
-  std::memcpy(position + 4, text.data(), text.size());
+  CopyShort(position + 4, text.data(), text.size());
   return position + 4 + text.size();
 }
 
