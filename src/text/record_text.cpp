@@ -23,6 +23,7 @@
 #include "jobspeci/internal/reflection.h"
 #include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
+#include "short_copy.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
@@ -37,8 +38,16 @@ using Pieces = std::function<void(std::string_view)>;
 // holds each time the string is full, instead of growing it.
 class TextWriter {
  public:
-  TextWriter(std::string& out, bool compact, const Pieces* pieces = nullptr)
-      : out_(out), compact_(compact), pieces_(pieces) {}
+  // `expected` is about the length of the text: without `pieces`, the buffer starts at that
+  // size.
+  TextWriter(std::string& out, bool compact, const Pieces* pieces, std::size_t expected)
+      : out_(out), compact_(compact), pieces_(pieces) {
+    if (pieces_ == nullptr) {
+      out_.resize(expected);
+      next_ = out_.data();
+      end_ = out_.data() + out_.size();
+    }
+  }
   ~TextWriter() { out_.resize(static_cast<std::size_t>(next_ - out_.data())); }
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -97,10 +106,10 @@ class TextWriter {
   }
 
  public:
-  // The sink of WriteValueText.
-  void Put(std::string_view piece) {
+  // The sink of WriteValueText; inlined into each writer of a value, which saves a call a piece.
+  [[gnu::always_inline]] void Put(std::string_view piece) {
     Room(piece.size());
-    std::memcpy(next_, piece.data(), piece.size());
+    CopyShort(next_, piece.data(), piece.size());
     next_ += piece.size();
   }
 
@@ -166,13 +175,88 @@ class TextWriter {
   std::optional<std::ostream> sibling_;
 };
 
+// About how long the text of a record or a sequence is: every label and every text as they
+// are, any other value at a typical length. The text is then written into a buffer of about
+// its size: grown by doubling from nothing, a ticket's text was copied whole at each step, 40 %
+// of toString's time at 100 page ranges.
+constexpr std::size_t kTypicalValueLength = 12;
+const std::string kNoText;
+
+template <bool kCompact, class T>
+std::size_t ValueLengthEstimate(const T& value);
+
+// In the full text, a field of fixed width adds the mean of its unassigned and its assigned
+// length whether or not it is assigned, so that its part of the estimate is a constant and
+// reads nothing.
+template <bool kCompact, class Impl>
+std::size_t FieldsLengthEstimate(const Impl& impl) {
+  return FoldValues(
+      impl, FieldTable<Impl>::kRecordName.size(),
+      [](const FieldInfo& row, const auto& field, std::size_t length) {
+        using Storage = std::decay_t<decltype(field)>;
+        using T = ValueOf<Storage>;
+        constexpr bool kFixed = kValueKind<T> != ValueKind::kText &&
+                                kValueKind<T> != ValueKind::kRecord &&
+                                kValueKind<T> != ValueKind::kSequence;
+        if constexpr (kIsOptional<Storage> && kFixed && !kCompact) {
+          return length + (row.unassigned.size() + row.label.size() + kTypicalValueLength) / 2;
+        } else if constexpr (kIsOptional<Storage> && kValueKind<T> == ValueKind::kText &&
+                             !kCompact) {
+          // Chosen by conditional moves: whether a text is assigned is as unpredictable as the
+          // rest of a page range's exceptions.
+          const std::string& text = field.has_value() ? *field : kNoText;
+          return length +
+                 (field.has_value() ? row.label.size() + text.size() : row.unassigned.size());
+        } else if constexpr (kIsOptional<Storage>) {
+          if (!field) return length + (kCompact ? 0 : row.unassigned.size());
+          return length + row.label.size() +
+                 (row.secret ? kSecretMask.size() : ValueLengthEstimate<kCompact>(*field));
+        } else {
+          return length + row.label.size() + ValueLengthEstimate<kCompact>(field);
+        }
+      });
+}
+
+template <bool kCompact, class T>
+std::size_t ValueLengthEstimate(const T& value) {
+  constexpr ValueKind kKind = kValueKind<T>;
+  if constexpr (kKind == ValueKind::kRecord) {
+    return FieldsLengthEstimate<kCompact>(ImplOrDefault(value));
+  } else if constexpr (kKind == ValueKind::kSequence) {
+    std::size_t length = 2;  // "[" and "]"
+    for (const auto& element : value) length += 2 + ValueLengthEstimate<kCompact>(element);
+    return length;
+  } else if constexpr (kKind == ValueKind::kText) {
+    return value.size();
+  } else {
+    return kTypicalValueLength;
+  }
+}
+
+template <bool kCompact, class T>
+std::size_t TextLengthEstimate(const T& value) {
+  if constexpr (kIsSequence<T>) {
+    return ValueLengthEstimate<kCompact>(value);
+  } else {
+    return FieldsLengthEstimate<kCompact>(value);
+  }
+}
+
 // The text of `value`, a record's implementation object or a sequence: returned whole, or handed
 // to `pieces` as it is written.
 template <class T>
 std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
   std::string text;
   {
-    TextWriter writer(text, compact, pieces);
+    // Returned whole, the text starts in a buffer an eighth longer than the estimate: it seldom
+    // has to grow, and its capacity stays close to its length.
+    std::size_t expected = 0;
+    if (pieces == nullptr) {
+      const std::size_t estimate =
+          compact ? TextLengthEstimate<true>(value) : TextLengthEstimate<false>(value);
+      expected = estimate + estimate / 8;
+    }
+    TextWriter writer(text, compact, pieces, expected);
     if constexpr (kIsSequence<T>) {
       writer.Sequence(value);
     } else {

@@ -14,7 +14,7 @@
 //   TicketSettings                 97                97                   1
 //
 //   Decode of a full ticket 97, Encode 9 (the block its bytes are written into among them),
-//   toString 6.
+//   toString 1 (its text, sized beforehand).
 //
 // The all-fields constructor allocates the implementation object alone (TrayConfiguration also
 // its default media), since every argument is moved in.

@@ -392,6 +392,26 @@ TEST(RecordTextTest, SiblingValuesThroughTheirOwnOperators) {
   EXPECT_TRUE(ShowsField(text, "image_moire_reduction", "unknown ImageMoireReduction"));
 }
 
+// The text is written into a buffer of about its expected length, a sibling value counted at a
+// typical length; one far longer makes the buffer grow, and the text comes out whole.
+TEST(RecordTextTest, ValuesFarLongerThanExpectedComeOutWhole) {
+  pagemarks::PageNumberSettings numbers;
+  numbers.setPrefix(std::string(100000, 'p'));
+  std::ostringstream numbers_text;
+  numbers_text << numbers;
+  UncategorizedSettings misc;
+  misc.setPageNumbers(numbers);
+  misc.setZoom(7);
+  PageRangeSettings range;
+  range.setMisc(misc);
+
+  const std::string text = range.toString();
+  EXPECT_TRUE(ShowsField(text, "page_numbers", numbers_text.str()));
+  EXPECT_THAT(text, EndsWith("; zoom=7"));
+  const std::string compact = ToCompactString(range);
+  EXPECT_THAT(compact, HasSubstr("; page_numbers=" + numbers_text.str() + "; zoom=7"));
+}
+
 TEST(RecordTextTest, UnnamedEnumerationValues) {
   MediaSettings media;
   media.setMediaFormat(static_cast<Format>(-1));
