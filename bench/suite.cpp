@@ -105,6 +105,7 @@ void MeasureJobspeci(benchmark::State& state, std::size_t subject, Operation ope
         using Impl = internal::ImplType<Record>;
         const std::unique_ptr<Impl> copy(new Impl(*internal::RecordAccess::Get(values[i])));
         benchmark::DoNotOptimize(copy.get());
+        CurrentTally().allowed += pool.budgets[i];
         return 0;
       });
       break;
