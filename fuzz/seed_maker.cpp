@@ -272,7 +272,7 @@ void WriteHexTextSeeds(const std::filesystem::path& folder, const std::string& t
 
 // The seeds of the inspector's command layer: the first byte is the scenario (decode, decode
 // --hex, diff, encode) plus four times the type's index (TicketSettings is 5), then the input,
-// as inspect_command_fuzzer.cpp reads them; each scenario with a right input and the mistakes
+// as tool_commands_fuzzer.cpp reads them; each scenario with a right input and the mistakes
 // people make.
 void WriteInspectCommandSeeds(const std::filesystem::path& folder, const std::string& target) {
   constexpr std::uint8_t kDecode = 0, kDecodeHex = 1, kDiff = 2, kEncode = 3;
@@ -419,7 +419,7 @@ void WriteEverySeed(const std::filesystem::path& folder) {
   WriteEnumerationSeeds(folder, "enumeration_from_string");
   WriteAnnotateSeeds(folder, "annotate");
   WriteHexTextSeeds(folder, "hex_text");
-  WriteInspectCommandSeeds(folder, "inspect_command");
+  WriteInspectCommandSeeds(folder, "tool_commands");
   WriteJsonSeeds(folder, "json_from_string");
 #ifdef JOBSPECI_FUZZ_JSON_SEEDS
   WriteJsonRoundTripSeeds(folder, "json_round_trip");

@@ -281,8 +281,8 @@ PyTypeObject* MakeValueClass(py::module_& module, const char* name, const char* 
       {Py_tp_methods, ValueMethods<T>()},
       {0, nullptr},
   };
-  PyType_Spec spec{qualified, static_cast<int>(sizeof(Object<T>)), 0, Py_TPFLAGS_DEFAULT, slots};
-  PyObject* type = PyType_FromSpec(&spec);
+  PyType_Spec shape{qualified, static_cast<int>(sizeof(Object<T>)), 0, Py_TPFLAGS_DEFAULT, slots};
+  PyObject* type = PyType_FromSpec(&shape);
   if (type == nullptr) throw py::error_already_set();
   auto* made = reinterpret_cast<PyTypeObject*>(type);
   g_class<T> = made;
