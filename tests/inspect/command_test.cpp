@@ -3,11 +3,7 @@
 // exit status, its output and its one line of trouble.
 #include "command.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +15,7 @@
 #include "hex_dump.h"
 #include "jobspeci/jobspeci.h"
 #include "jobspeci/json.h"
+#include "support/scratch_files.h"
 
 namespace jobspeci_test {
 namespace {
@@ -258,18 +255,11 @@ TEST(CommandTest, RawBytesAreRefusedForATerminal) {
 class DiffInputTest : public ::testing::Test {
  protected:
   std::string File(const std::string& name, const std::string& bytes) {
-    const std::string path =
-        ::testing::TempDir() + "jobspeci_command_" + std::to_string(::getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    files_.push_back(path);
-    return path;
-  }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
+    return files_.File(name, bytes);
   }
 
  private:
-  std::vector<std::string> files_;
+  ScratchFiles files_{"jobspeci_command_"};
 };
 
 // The shapes diff must take: a dump that opens like JSON, JSON after a byte order mark, and a

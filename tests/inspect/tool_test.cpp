@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,6 +24,7 @@
 #include "hex_dump.h"
 #include "jobspeci/jobspeci.h"
 #include "jobspeci/json.h"
+#include "support/scratch_files.h"
 
 extern char** environ;
 
@@ -41,14 +41,7 @@ struct Outcome {
   std::string err;
 };
 
-std::string Scratch(const std::string& name) {
-  return ::testing::TempDir() + "jobspeci_inspect_" + std::to_string(::getpid()) + "_" + name;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+constexpr const char* kScratchPrefix = "jobspeci_inspect_";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,8 +53,10 @@ std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 // Runs `program` with `arguments`, `input` on its standard input.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& input = "") {
-  const std::string in = Scratch("stdin"), out = Scratch("stdout"), err = Scratch("stderr");
-  WriteFile(in, input);
+  ScratchFiles files(kScratchPrefix);
+  const std::string in = files.File("stdin", input);
+  const std::string out = files.File("stdout", "");
+  const std::string err = files.File("stderr", "");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -85,7 +80,6 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.out = ReadFile(out);
   run.err = ReadFile(err);
-  for (const std::string& file : {in, out, err}) std::remove(file.c_str());
   return run;
 }
 
@@ -103,21 +97,16 @@ JsonOptions Revealed() {
   return options;
 }
 
-// A file holding `bytes`, removed again with the fixture.
+// Files holding the inputs of a test, removed again with the fixture.
 class ToolTest : public ::testing::Test {
  protected:
   std::string File(const std::string& name, const std::string& bytes) {
-    const std::string path = Scratch(name);
-    WriteFile(path, bytes);
-    files_.push_back(path);
-    return path;
+    return scratch_.File(name, bytes);
   }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-  }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
 
  private:
-  std::vector<std::string> files_;
+  ScratchFiles scratch_{kScratchPrefix};
 };
 
 TEST_F(ToolTest, ExampleDecodesToTheTicketOfTheExchange) {
@@ -253,7 +242,7 @@ struct TroubleCase {
 };
 
 TEST_F(ToolTest, TroubleIsOneLineOnStandardErrorAndExitStatusTwo) {
-  const std::string missing = Scratch("no_such_file");
+  const std::string missing = Path("no_such_file");
   const TroubleCase cases[] = {
       {"bad_hex",
        {"decode", "--hex"},
@@ -324,7 +313,8 @@ Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
     ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
     return run;
   }
-  const std::string err = Scratch("terminal_stderr");
+  ScratchFiles files(kScratchPrefix);
+  const std::string err = files.File("terminal_stderr", "");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -355,7 +345,6 @@ Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
   ::close(terminal);
   run.out.erase(std::remove(run.out.begin(), run.out.end(), '\r'), run.out.end());
   run.err = ReadFile(err);
-  std::remove(err.c_str());
   return run;
 }
 
@@ -457,8 +446,7 @@ TEST_F(ToolTest, DiffListsTheDifferingFieldsByPath) {
   const Outcome damaged = Inspect({"diff", a, File("cut.bin", Example().substr(0, 130))});
   EXPECT_EQ(damaged.status, 2);
   EXPECT_EQ(damaged.out, "");
-  EXPECT_EQ(damaged.err,
-            "jobspeci-inspect: " + Scratch("cut.bin") + ": " + kCuts[1].message + "\n");
+  EXPECT_EQ(damaged.err, "jobspeci-inspect: " + Path("cut.bin") + ": " + kCuts[1].message + "\n");
 }
 
 // --- JSON ---------------------------------------------------------------------------------------
