@@ -1,5 +1,5 @@
-// The tier for the tables, part 4: the one way in to a record's implementation object, and what
-// a moved-from record does there.
+// The tier for the tables, header 4 of 9: the one way in to a record's implementation object, and
+// what a moved-from record does there.
 //
 // A moved-from record has no implementation object. Handed to an operation, it is reported once
 // through the diagnostics log and then acts as a default record; handed in to be stored, it is

@@ -1,5 +1,5 @@
-// The tier for the tables, part 3: each record's fields in declared order, and the walks over
-// them.
+// The tier for the tables, header 3 of 9: each record's fields in declared order, and the walks
+// over them.
 //
 // FieldTable<Impl> describes the rows of a record's table for code, Impl being the record's
 // implementation object (ImplType<MediaSettings> is MediaSettingsImpl):

@@ -1,6 +1,6 @@
-// The tier for the tables, part 9: the text of a value handed out in pieces as it is written,
-// for a caller that sends it on (the inspector writes it to its output) and need not hold all of
-// it: the text of a ticket of many page ranges runs to more than twenty times its bytes.
+// The tier for the tables, header 9 of 9: the text of a value handed out in pieces as it is
+// written, for a caller that sends it on (the inspector writes it to its output) and need not hold
+// all of it: the text of a ticket of many page ranges runs to more than twenty times its bytes.
 //
 //   WriteTextInPieces(ticket, TextForm::kFull, [&](std::string_view piece) { out << piece; });
 //

@@ -1,5 +1,5 @@
-// The tier for the tables, part 7: the text of one value, written once for every form in which
-// the library and its tools show values:
+// The tier for the tables, header 7 of 9: the text of one value, written once for every form in
+// which the library and its tools show values:
 //
 //                          record text (toString)      shown (Diff, the inspector)
 //   text                   Satin 150                   "Satin 150", odd bytes escaped

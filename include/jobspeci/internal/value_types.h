@@ -1,5 +1,5 @@
-// The tier for the tables, part 1: the kinds of value a field can hold, and the types that code
-// written once for all records serves, as type lists. Light to compile: it needs the record
+// The tier for the tables, header 1 of 9: the kinds of value a field can hold, and the types that
+// code written once for all records serves, as type lists. Light to compile: it needs the record
 // headers only, not the implementation objects.
 //
 // The tier (the headers of jobspeci/internal/) is what the library's own code, its JSON
