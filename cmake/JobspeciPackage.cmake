@@ -50,15 +50,24 @@ if(TARGET jobspeci_json)
   jobspeci_export(jobspeciJsonTargets jobspeci-json-targets.cmake dev)
 endif()
 
-# jobspeci-inspect finds the libraries from the directory of programs.
-if(TARGET jobspeci-inspect)
+# jobspeci_find_libraries_from(<target> <install dir>): the installed <target>, in <install dir>
+# under the prefix, finds the libraries from its own folder.
+function(jobspeci_find_libraries_from target dir)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-    set(inspect_rpath "${CMAKE_INSTALL_LIBDIR}")
+    set(rpath "${CMAKE_INSTALL_LIBDIR}")
   else()
-    file(RELATIVE_PATH inspect_rpath "/root/${CMAKE_INSTALL_BINDIR}" "/root/${CMAKE_INSTALL_LIBDIR}")
-    set(inspect_rpath "$ORIGIN/${inspect_rpath}")
+    file(RELATIVE_PATH rpath "/root/${dir}" "/root/${CMAKE_INSTALL_LIBDIR}")
+    set(rpath "$ORIGIN/${rpath}")
   endif()
-  set_target_properties(jobspeci-inspect PROPERTIES INSTALL_RPATH "${inspect_rpath}")
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
+endfunction()
+
+if(TARGET jobspeci_python)
+  jobspeci_find_libraries_from(jobspeci_python ${JOBSPECI_PYTHON_INSTALL_DIR}/jobspeci)
+endif()
+
+if(TARGET jobspeci-inspect)
+  jobspeci_find_libraries_from(jobspeci-inspect ${CMAKE_INSTALL_BINDIR})
   install(TARGETS jobspeci-inspect EXPORT jobspeciToolsTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   # The program's targets file goes with the program.

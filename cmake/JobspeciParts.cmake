@@ -3,8 +3,9 @@
 #   ON    built, or configure stops and names the Debian package to install
 #   OFF   left out
 # and one result, JOBSPECI_<PART>_ENABLED, which the rest of the build reads (and, when it is
-# OFF, JOBSPECI_<PART>_LEFT_OUT, why). At the end of
-# configure, FeatureSummary lists each part as built or left out, and why.
+# OFF, JOBSPECI_<PART>_LEFT_OUT, why; JOBSPECI_<PART>_REQUIRED says whether it was asked for with
+# ON, so that what else the part needs can be required too). At the end of configure,
+# FeatureSummary lists each part as built or left out, and why.
 include(FeatureSummary)
 
 # jobspeci_part(<PART> <summary> [DEFAULT AUTO|ON|OFF] [NEEDS <part>...]
@@ -108,6 +109,11 @@ function(jobspeci_part part summary)
     set(description "${summary}")
   endif()
   set(JOBSPECI_${part}_ENABLED ${enabled} PARENT_SCOPE)
+  if(choice STREQUAL "ON")
+    set(JOBSPECI_${part}_REQUIRED ON PARENT_SCOPE)
+  else()
+    set(JOBSPECI_${part}_REQUIRED OFF PARENT_SCOPE)
+  endif()
   set(JOBSPECI_${part}_LEFT_OUT "${missing}" PARENT_SCOPE)
   add_feature_info(${option} enabled "${description}")
 endfunction()

@@ -286,8 +286,7 @@ py::object Decode(py::handle data, bool allow_trailing) {
 // that changed it meanwhile would race with the read.
 template <class R>
 py::bytes Encode(py::handle self) {
-  const std::vector<std::uint8_t> bytes = jobspeci::EncodeBytes(SelfValue<R>(self));
-  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return py::bytes(StateOf(SelfValue<R>(self)));  // the pickled state is the wire bytes
 }
 
 template <class R>
