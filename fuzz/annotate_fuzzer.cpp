@@ -54,6 +54,16 @@ void FuzzDecoders(const std::uint8_t* data, std::size_t size) {
     jobspeci::DecodeOptions options;
     options.allow_trailing = decoded.size != size;
     JOBSPECI_FUZZ_CHECK(jobspeci::DecodeBytes<Value>(data, size, options) == *expected);
+    if (decoded.size != size) {
+      bool refused = false;
+      try {
+        jobspeci::DecodeBytes<Value>(data, size);
+      } catch (const jobspeci::DecodeError& left_over) {
+        refused = left_over.kind() == jobspeci::DecodeError::Kind::kLeftOver &&
+                  left_over.offset() == decoded.size && left_over.needed() == size - decoded.size;
+      }
+      JOBSPECI_FUZZ_CHECK(refused);
+    }
   } catch (const jobspeci::DecodeError& caught) {
     JOBSPECI_FUZZ_CHECK(!expected.has_value());
     JOBSPECI_FUZZ_CHECK(caught.kind() == jobspeci::DecodeError::Kind::kTruncated);

@@ -327,10 +327,8 @@ void MeasurePeer(benchmark::State& state, std::size_t subject, Operation operati
         return text.size();
       });
       break;
-    case Operation::kToJson:
-    case Operation::kFromJson:
-      MeasurePeerJson<Record>(state, subject, operation);
-      return;
+    case Operation::kToJson:    // registered to MeasurePeerJson
+    case Operation::kFromJson:  // likewise
     case Operation::kCopyFloor:
     case Operation::kLess:
     case Operation::kMemcpy:

@@ -27,8 +27,11 @@ constexpr std::array<std::uint8_t, 4> LittleEndian32(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-// Stores the four bytes of `value`, least significant first, at `out`.
-inline void StoreLittleEndian32(std::uint32_t value, std::uint8_t* out) {
+// Stores the four bytes of `value`, least significant first, at `out`. This and
+// FromLittleEndian32 are made sure to be inlined: the library's walks move every int,
+// enumeration value, length and count through them, and a call each costs more than the store
+// or load it makes.
+[[gnu::always_inline]] inline void StoreLittleEndian32(std::uint32_t value, std::uint8_t* out) {
   out[0] = static_cast<std::uint8_t>(value);
   out[1] = static_cast<std::uint8_t>(value >> 8);
   out[2] = static_cast<std::uint8_t>(value >> 16);
@@ -36,7 +39,7 @@ inline void StoreLittleEndian32(std::uint32_t value, std::uint8_t* out) {
 }
 
 // The signed 32-bit value of four bytes, least significant first.
-constexpr std::int32_t FromLittleEndian32(const std::uint8_t* bytes) {
+[[gnu::always_inline]] constexpr std::int32_t FromLittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::int32_t>(
       static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
       (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24));

@@ -178,9 +178,6 @@ enum class FrameKind {
   kAnyArray,
 };
 
-// The members of PageNumberSettings, in the order of their messages.
-constexpr std::string_view kPageNumberNames[] = {"enabled", "first_number", "prefix"};
-
 // One open container. The reader keeps a fixed stack of them, as deep as kJsonMaxDepth, whose
 // buffers are used again from container to container.
 struct Frame {
@@ -691,7 +688,7 @@ bool Reader::key(std::string& key) {
       if (++frame.members == 1) {
         frame.key_is_row = false;
         frame.key = key;
-        if (key == "base64") {
+        if (key == kBase64Key) {
           frame.base64_first = true;
           pending_ = {&kBase64Reader, &frame};
         }
@@ -743,10 +740,10 @@ bool Reader::end_object() {
           RefuseAt(PathThrough(depth_ - 1),
                    "expected " + std::string(Expectation<std::string>()) + ", not an object");
         } else if (frame.base64_kind != JsonKind::kString) {
-          RefuseAt(FieldPathOf(PathThrough(depth_ - 1), "base64"),
+          RefuseAt(FieldPathOf(PathThrough(depth_ - 1), kBase64Key),
                    std::string("expected a base64 string, not ") + KindName(frame.base64_kind));
         } else if (!frame.bytes) {
-          RefuseAt(FieldPathOf(PathThrough(depth_ - 1), "base64"), "not canonical base64");
+          RefuseAt(FieldPathOf(PathThrough(depth_ - 1), kBase64Key), "not canonical base64");
         } else {
           *static_cast<std::string*>(frame.target) = std::move(*frame.bytes);
         }

@@ -10,6 +10,12 @@
 
 namespace zarn::iface::jobspeci::detail {
 
+// The key of the one member of a text's {"base64": ...}.
+inline constexpr std::string_view kBase64Key = "base64";
+
+// The members of a pagemarks PageNumberSettings' object, in the order they are written.
+inline constexpr std::string_view kPageNumberNames[] = {"enabled", "first_number", "prefix"};
+
 // Whether `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(std::string_view text);

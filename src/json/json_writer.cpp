@@ -124,11 +124,11 @@ class Writer {
       }
     } else if constexpr (kKind == ValueKind::kPageNumbers) {
       Container object = Open('{', '}');
-      Member(object, "enabled");
+      Member(object, kPageNumberNames[0]);
       Value(value.getEnabled());
-      Member(object, "first_number");
+      Member(object, kPageNumberNames[1]);
       Value(value.getFirstNumber());
-      Member(object, "prefix");
+      Member(object, kPageNumberNames[2]);
       Text(value.getPrefix());
       Close(object);
     } else if constexpr (kKind == ValueKind::kRecord) {
@@ -245,7 +245,7 @@ class Writer {
     if (IsPlainAscii(text)) return PlainString(text);
     if (IsUtf8(text)) return String(text);
     Container object = Open('{', '}');
-    Member(object, "base64");
+    Member(object, kBase64Key);
     std::string digits;
     AppendBase64(digits, text);
     PlainString(digits);

@@ -121,6 +121,15 @@ DecodeError TruncationError(const DecodeStop& stop) {
                      std::string(PartName(stop.part)), stop.needed, stop.remaining);
 }
 
+DecodeError LeftOverError(std::string_view type_name, std::size_t consumed, std::size_t size) {
+  const std::size_t left = size - consumed;
+  const std::string type(type_name);
+  return DecodeError(
+      DecodeError::Kind::kLeftOver,
+      Bytes(left) + " left over after the " + type + ", from offset " + std::to_string(consumed),
+      consumed, type, "left over", left, left);
+}
+
 template <class Value>
 Value DecodeObserved(const std::shared_ptr<ByteStream>& stream, DecodeObserver& observer) {
   detail::RequireStream(stream, "zarn::iface::jobspeci::internal::DecodeObserved");
@@ -188,13 +197,7 @@ template <class Value>
 Value DecodeBytes(const std::uint8_t* data, std::size_t size, const DecodeOptions& options) {
   DecodedPrefix<Value> decoded = DecodeBytesPrefix<Value>(data, size);
   if (decoded.size != size && !options.allow_trailing) {
-    const std::size_t left = size - decoded.size;
-    const std::string type(internal::TypeName<Value>());
-    throw DecodeError(DecodeError::Kind::kLeftOver,
-                      std::to_string(left) + (left == 1 ? " byte" : " bytes") +
-                          " left over after the " + type + ", from offset " +
-                          std::to_string(decoded.size),
-                      decoded.size, type, "left over", left, left);
+    throw internal::LeftOverError(internal::TypeName<Value>(), decoded.size, size);
   }
   return std::move(decoded.value);
 }

@@ -175,7 +175,7 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
     return position + 1;
   } else if constexpr (kKind == ValueKind::kInt || kKind == ValueKind::kEnumeration) {
     position = decoder.Need(position, 4, DecodePart::kValue);
-    value = static_cast<T>(LoadLittleEndian32(position));
+    value = static_cast<T>(FromLittleEndian32(position));
     if constexpr (kObserves) {
       decoder.observer().Value(DecodePart::kValue, decoder.Offset(position), 4, value,
                                static_cast<std::int32_t>(value));
@@ -183,7 +183,7 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
     return position + 4;
   } else if constexpr (kKind == ValueKind::kText) {
     position = decoder.Need(position, 4, DecodePart::kLength);
-    const auto length = static_cast<std::uint32_t>(LoadLittleEndian32(position));
+    const auto length = static_cast<std::uint32_t>(FromLittleEndian32(position));
     if constexpr (kObserves) {
       decoder.observer().Part(DecodePart::kLength, decoder.Offset(position), 4, length);
     }
@@ -203,7 +203,7 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
   } else if constexpr (kKind == ValueKind::kSequence) {
     using Element = typename T::value_type;
     position = decoder.Need(position, 4, DecodePart::kCount);
-    const std::int32_t count = LoadLittleEndian32(position);
+    const std::int32_t count = FromLittleEndian32(position);
     if constexpr (kObserves) {
       decoder.observer().Part(DecodePart::kCount, decoder.Offset(position), 4, count);
     }
@@ -244,7 +244,7 @@ template <class Observer, class T>
       if constexpr (kFixedWidth<T> == 1) {
         field.emplace(position[1] != 0x00);
       } else {
-        field.emplace(static_cast<T>(LoadLittleEndian32(position + 1)));
+        field.emplace(static_cast<T>(FromLittleEndian32(position + 1)));
       }
       if (!present) field.reset();
       return position + 1 + kFixedWidth<T> * static_cast<std::size_t>(present);
@@ -258,7 +258,7 @@ template <class Observer, class T>
   if constexpr (internal::kValueKind<T> == internal::ValueKind::kText && !kObserves) {
     // Built once from its bytes, not assigned into an empty text.
     position = decoder.Need(position + 1, 4, DecodePart::kLength);
-    const auto length = static_cast<std::uint32_t>(LoadLittleEndian32(position));
+    const auto length = static_cast<std::uint32_t>(FromLittleEndian32(position));
     position = decoder.Need(position + 4, length, DecodePart::kText);
     field.emplace(reinterpret_cast<const char*>(position), length);
     return position + length;

@@ -258,7 +258,7 @@ std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* pos
 
 // A text's length and bytes.
 inline std::uint8_t* EncodeText(const std::string& text, std::uint8_t* position) {
-  PutLittleEndian32(static_cast<std::uint32_t>(text.size()), position);
+  StoreLittleEndian32(static_cast<std::uint32_t>(text.size()), position);
   CopyShort(position + 4, text.data(), text.size());
   return position + 4 + text.size();
 }
@@ -270,7 +270,7 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
     *position = value ? 0x01 : 0x00;
     return position + 1;
   } else if constexpr (kFixedWidth<T> == 4) {
-    PutLittleEndian32(static_cast<std::uint32_t>(value), position);
+    StoreLittleEndian32(static_cast<std::uint32_t>(value), position);
     return position + 4;
   } else if constexpr (kValueKind<T> == ValueKind::kText) {
     return EncodeText(value, position);
@@ -279,7 +279,7 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
   } else if constexpr (kValueKind<T> == ValueKind::kRecord) {
     return EncodeFields(encoder, ImplOrDefault(value), position);
   } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
-    PutLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
+    StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
     position += 4;
     for (const auto& element : value)
       position = EncodeFields(encoder, ImplOrDefault(element), position);
@@ -306,7 +306,7 @@ template <class T>
     if constexpr (kFixedWidth<T> == 1) {
       position[1] = static_cast<std::uint8_t>(value);
     } else {
-      PutLittleEndian32(static_cast<std::uint32_t>(value), position + 1);
+      StoreLittleEndian32(static_cast<std::uint32_t>(value), position + 1);
     }
     return position + 1 + kFixedWidth<T> * static_cast<std::size_t>(present);
   } else if constexpr (kValueKind<T> == ValueKind::kText) {

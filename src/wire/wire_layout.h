@@ -14,22 +14,6 @@
 
 namespace zarn::iface::jobspeci::detail {
 
-// The four bytes of a 32-bit value, least significant first, as wire_basics.h writes and reads
-// them, made sure to be inlined: the walks move every int, enumeration value, length and count
-// through these, and a call each (FromLittleEndian32 was not always inlined) costs more than
-// the load or store it makes.
-[[gnu::always_inline]] inline std::int32_t LoadLittleEndian32(const std::uint8_t* bytes) {
-  return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-      (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24));
-}
-[[gnu::always_inline]] inline void PutLittleEndian32(std::uint32_t value, std::uint8_t* out) {
-  out[0] = static_cast<std::uint8_t>(value);
-  out[1] = static_cast<std::uint8_t>(value >> 8);
-  out[2] = static_cast<std::uint8_t>(value >> 16);
-  out[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
 // Values of one byte (bool) or four (int, this library's enumerations), in place; 0 for the
 // others.
 template <class T>

@@ -12,6 +12,7 @@
 
 #include "dump_types.h"
 #include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/internal/value_text.h"
 #include "linkio/linkio.h"
 
 namespace zarn::iface::jobspeci::inspect {
@@ -87,7 +88,7 @@ class Printer : public internal::DecodeObserver {
     switch (part.part) {
       case DecodePart::kPresenceByte:
         if (part.number == 0x00) {
-          open.value = "'none'";
+          open.value = internal::kUnassignedText;
         } else if (part.number != 0x01) {
           open.note = " (presence byte " + HexByte(part.number) + ")";
         }

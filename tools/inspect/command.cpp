@@ -23,6 +23,7 @@
 #include "example_ticket.h"
 #include "hex_dump.h"
 #include "hex_text.h"
+#include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/json.h"
 #include "jobspeci/version.h"
 #include "json_form.h"
@@ -264,9 +265,8 @@ std::string DecodeProblem(const DecodeError& error, const std::vector<std::uint8
 }
 
 std::string LeftOverProblem(std::size_t consumed, std::size_t size, const std::string& type) {
-  const std::size_t left = size - consumed;
-  return std::to_string(left) + (left == 1 ? " byte" : " bytes") + " left over after the " + type +
-         ", from offset " + std::to_string(consumed) + " (--allow-trailing accepts them)";
+  return std::string(internal::LeftOverError(type, consumed, size).what()) +
+         " (--allow-trailing accepts them)";
 }
 
 // A value read from an input, or what was wrong with it, to follow the input's name.

@@ -93,6 +93,11 @@ class JOBSPECI_EXPORT DecodeObserver {
 // The DecodeError that DecodeBytes throws where the bytes ran out as `stop` says.
 JOBSPECI_EXPORT DecodeError TruncationError(const DecodeStop& stop);
 
+// The DecodeError that DecodeBytes throws where a `type_name` value took `consumed` of `size`
+// bytes and the rest are not allowed.
+JOBSPECI_EXPORT DecodeError LeftOverError(std::string_view type_name, std::size_t consumed,
+                                          std::size_t size);
+
 // Decodes a Value (a record or a sequence) from the stream's read position, as its marshaller's
 // Decode does and with the same result, telling `observer` every part. Throws StreamError as
 // the marshaller does, once the observer has been told where. Provided for the six records and

@@ -115,7 +115,6 @@ void WriteValueText(Sink& sink, const T& value, ValueStyle style) {
 class StringAppender : public std::streambuf {
  public:
   explicit StringAppender(std::string& out) : out_(&out) {}
-  void Retarget(std::string& out) { out_ = &out; }
 
  protected:
   int_type overflow(int_type c) override {
