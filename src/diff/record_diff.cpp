@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,59 +33,61 @@ std::string ValueText(const T& value) {
   }
 }
 
-// `Sink` is called with each FieldDifference, an rvalue, in declared order.
+// `Sink` is called with each FieldDifference, an rvalue, in declared order. The path of the
+// field being compared is extended and shortened as the walk goes; only a difference copies it.
 template <class Sink>
 class Differ {
  public:
   explicit Differ(Sink& sink) : sink_(sink) {}
 
   template <class Impl>
-  void Fields(const std::string& prefix, const Impl& a, const Impl& b) {
+  void Fields(const Impl& a, const Impl& b) {
     ForEachField<Impl>([&](const auto& row) {
-      Field(FieldPathOf(prefix, row.name), a.*row.member, b.*row.member, row.secret);
+      path_.EnterField(row.name);
+      Field(a.*row.member, b.*row.member, row.secret);
+      path_.Leave();
       return true;
     });
   }
 
   template <class Element>
-  void Sequence(const std::string& path, const std::vector<Element>& a,
-                const std::vector<Element>& b) {
+  void Sequence(const std::vector<Element>& a, const std::vector<Element>& b) {
     for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
-      const std::string element = ElementPathOf(path, i);
+      path_.EnterElement(i);
       if (i < a.size() && i < b.size()) {
-        Value(element, a[i], b[i], false);
+        Value(a[i], b[i], false);
       } else {
-        sink_(FieldDifference{element,
+        sink_(FieldDifference{path_.str(),
                               i < a.size() ? ValueText(a[i]) : std::string(kUnassignedText),
                               i < b.size() ? ValueText(b[i]) : std::string(kUnassignedText)});
       }
+      path_.Leave();
     }
   }
 
  private:
   template <class T>
-  void Field(const std::string& path, const std::optional<T>& a, const std::optional<T>& b,
-             bool secret) {
+  void Field(const std::optional<T>& a, const std::optional<T>& b, bool secret) {
     if (a && b) {
-      Value(path, *a, *b, secret);
+      Value(*a, *b, secret);
     } else if (a || b) {
-      sink_(FieldDifference{path, Shown(a, secret), Shown(b, secret)});
+      sink_(FieldDifference{path_.str(), Shown(a, secret), Shown(b, secret)});
     }
   }
 
   template <class T>
-  void Field(const std::string& path, const T& a, const T& b, bool secret) {
-    Value(path, a, b, secret);
+  void Field(const T& a, const T& b, bool secret) {
+    Value(a, b, secret);
   }
 
   template <class T>
-  void Value(const std::string& path, const T& a, const T& b, bool secret) {
+  void Value(const T& a, const T& b, bool secret) {
     if constexpr (kValueKind<T> == ValueKind::kRecord) {
-      Fields(path, ImplOrDefault(a), ImplOrDefault(b));
+      Fields(ImplOrDefault(a), ImplOrDefault(b));
     } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
-      Sequence(path, a, b);
+      Sequence(a, b);
     } else if (!(a == b)) {
-      sink_(FieldDifference{path, Shown(a, secret), Shown(b, secret)});
+      sink_(FieldDifference{path_.str(), Shown(a, secret), Shown(b, secret)});
     }
   }
 
@@ -101,6 +102,7 @@ class Differ {
   }
 
   Sink& sink_;
+  FieldPath path_;
 };
 
 // Diff's sink: every difference into one list.
@@ -117,12 +119,12 @@ struct Visited {
 
 template <class Impl, class Sink>
 void DiffRecords(const Impl& a, const Impl& b, Sink& sink) {
-  Differ<Sink>(sink).Fields("", a, b);
+  Differ<Sink>(sink).Fields(a, b);
 }
 
 template <class Element, class Sink>
 void DiffSequences(const std::vector<Element>& a, const std::vector<Element>& b, Sink& sink) {
-  Differ<Sink>(sink).Sequence("", a, b);
+  Differ<Sink>(sink).Sequence(a, b);
 }
 
 }  // namespace

@@ -32,15 +32,10 @@ inline void AppendIndex(std::string& path, std::size_t index) {
   path += ']';
 }
 
-// The path of the field `name` inside `prefix`, and of element `index` of `prefix`.
+// The path of the field `name` inside `prefix`.
 inline std::string FieldPathOf(std::string_view prefix, std::string_view name) {
   std::string path(prefix);
   AppendFieldName(path, name);
-  return path;
-}
-inline std::string ElementPathOf(std::string_view prefix, std::size_t index) {
-  std::string path(prefix);
-  AppendIndex(path, index);
   return path;
 }
 
