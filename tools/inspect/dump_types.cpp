@@ -12,20 +12,15 @@
 namespace zarn::iface::jobspeci::inspect {
 namespace {
 
-// Notes the first length or count beyond the dump, with the path of what it belongs to.
+// Notes the first length or count beyond the dump, with the path of what it belongs to: the
+// decoder tells a length or a count right after the Enter of its own value (a presence byte at
+// most between), so the path of the last Enter is the one.
 class SizeWatch : public internal::DecodeObserver {
  public:
   explicit SizeWatch(std::size_t size) : size_(size) {}
 
   void Enter(const internal::DecodeItem& item) override {
-    if (found_) return;
-    const auto depth = static_cast<std::size_t>(item.depth);
-    if (paths_.size() <= depth) paths_.resize(depth + 1);
-    paths_[depth].assign(item.path);
-    depth_ = depth;
-  }
-  void Leave(std::size_t) override {
-    if (depth_ > 0) --depth_;
+    if (!found_) path_.assign(item.path);
   }
   void Part(const internal::DecodedPart& part) override {
     const bool size =
@@ -33,16 +28,15 @@ class SizeWatch : public internal::DecodeObserver {
     if (found_ || !size || part.number < 0 || static_cast<std::uint64_t>(part.number) <= size_) {
       return;
     }
-    found_ = SizeBeyondDump{part.offset, paths_[depth_], part.part == internal::DecodePart::kCount,
-                            part.number};
+    found_ =
+        SizeBeyondDump{part.offset, path_, part.part == internal::DecodePart::kCount, part.number};
   }
 
   std::optional<SizeBeyondDump> Take() { return std::move(found_); }
 
  private:
   std::size_t size_;
-  std::vector<std::string> paths_;  // of each value the walk is inside of, by depth
-  std::size_t depth_ = 0;
+  std::string path_;  // of the value the walk entered last
   std::optional<SizeBeyondDump> found_;
 };
 
