@@ -148,7 +148,7 @@ class Runner {
 }
 
 // The whole of a file, or of standard input for "-", refused past `limit` bytes without reading
-// further.
+// further, and refused when empty.
 std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t limit) {
   std::vector<std::uint8_t> bytes;
   constexpr std::size_t kChunk = std::size_t{1} << 16;
@@ -188,7 +188,16 @@ std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t l
     if (failed) throw Trouble("cannot read " + file + ": " + std::strerror(error));
   }
   if (bytes.size() > limit) RefuseLarger(file, limit);
+  if (bytes.empty()) throw Trouble(Source(file) + " is empty");
   return bytes;
+}
+
+constexpr const char* kNoHexBytes = "the hex text shows no bytes";
+
+// What is wrong with hex text, with the option that helps where there is one.
+std::string HexProblem(const HexTextError& error) {
+  return std::string("bad hex text: ") + error.what() +
+         (error.beyond_limit() ? " (--max-input raises it)" : "");
 }
 
 // The bytes of a dump as hex text, read back.
@@ -197,8 +206,7 @@ std::vector<std::uint8_t> FromHex(const std::string& file, const std::vector<std
   try {
     return ParseHexText(AsText(text), limit);
   } catch (const HexTextError& error) {
-    throw Trouble(Source(file) + ": bad hex text: " + error.what() +
-                  (error.beyond_limit() ? " (--max-input raises it)" : ""));
+    throw Trouble(Source(file) + ": " + HexProblem(error));
   }
 }
 
@@ -206,10 +214,9 @@ std::vector<std::uint8_t> FromHex(const std::string& file, const std::vector<std
 std::vector<std::uint8_t> Runner::ReadDumpBytes(const std::string& file,
                                                 const InputOptions& options) {
   std::vector<std::uint8_t> bytes = ReadAll(file, options.max_input);
-  if (bytes.empty()) throw Trouble(Source(file) + " is empty");
   if (!options.hex) return bytes;
   bytes = FromHex(file, bytes, options.max_input);
-  if (bytes.empty()) throw Trouble(Source(file) + ": the hex text shows no bytes");
+  if (bytes.empty()) throw Trouble(Source(file) + ": " + kNoHexBytes);
   return bytes;
 }
 
@@ -299,7 +306,6 @@ DumpValue ValueOrTrouble(Reading reading, const std::string& file) {
 // with the byte of "{" or "["; only when neither reads is it trouble, with both reasons.
 DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& options) {
   const std::vector<std::uint8_t> content = ReadAll(file, options.max_input);
-  if (content.empty()) throw Trouble(Source(file) + " is empty");
   std::optional<JsonError> json_error;
   if (LooksLikeJson(AsText(content))) {
     try {
@@ -312,11 +318,10 @@ DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& opt
   if (options.hex) {
     try {
       const std::vector<std::uint8_t> bytes = ParseHexText(AsText(content), options.max_input);
-      dump = bytes.empty() ? Reading{std::nullopt, "the hex text shows no bytes"}
+      dump = bytes.empty() ? Reading{std::nullopt, kNoHexBytes}
                            : ReadDumpOf(bytes, options, json_error.has_value());
     } catch (const HexTextError& error) {
-      dump.problem = std::string("bad hex text: ") + error.what() +
-                     (error.beyond_limit() ? " (--max-input raises it)" : "");
+      dump.problem = HexProblem(error);
     }
   } else {
     dump = ReadDumpOf(content, options, json_error.has_value());
@@ -400,7 +405,6 @@ void Runner::PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex) {
 int Runner::Encode(const std::string& file, const InputOptions& options, bool hex) {
   CheckType(options);
   const std::vector<std::uint8_t> json = ReadAll(file, options.max_input);
-  if (json.empty()) throw Trouble(Source(file) + " is empty");
   DumpValue value = [&] {
     try {
       return ValueOfJson(options.type, AsText(json));
