@@ -15,10 +15,12 @@
 //
 // Values are written so that two different values never read the same: a text in double quotes,
 // with quotes, backslashes and every byte outside printable ASCII escaped (`\n`, `\t`,
-// `\x01`), so that it stays one line and a text "'none'" is not an unassigned field; an
-// enumeration value by its name, or one without a name with its number; an unassigned field as
+// `\x01`), so that it stays one line, no byte of it acts on a terminal, and a text "'none'" is
+// not an unassigned field; a PageNumberSettings value as its library writes it, escaped so too;
+// an enumeration value by its name, or one without a name with its number; an unassigned field as
 // 'none'. This is how the inspector (jobspeci-inspect) shows values. A nested record or
-// sequence present on one side only is written as its compact text (compact_text.h). The pincode
+// sequence present on one side only is written as its compact text (compact_text.h) with its
+// values written so too: its texts quoted and escaped. The pincode
 // stays masked on both sides, so that its entry says only that the pincodes differ. Equal records
 // give no entry; Diff(a, b) is empty exactly when a == b.
 //

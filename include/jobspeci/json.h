@@ -25,17 +25,22 @@
 // @endcode
 //
 // Reading is strict: an unknown field name, a value of the wrong type, a name that is no
-// enumerator, an integer outside 32 bits, a masked pincode, a missing required field, a field
-// given twice, input nested deeper than kJsonMaxDepth or longer than kJsonMaxBytes, or text that
-// is not JSON is a JsonError naming the path of the offending field:
+// enumerator, a number outside 32 bits, a masked pincode, a missing required field, a field
+// given twice, input nested deeper than kJsonMaxDepth or longer than its limit
+// (JsonReadOptions::max_bytes, kJsonMaxBytes unless raised), or text that is not JSON is a
+// JsonError naming the path of the offending field:
 //   "page_program[1].media.media_weight: expected an integer, not a string"
 // Nothing is dropped or defaulted in silence. The whole input is one JSON value: a NUL byte
 // anywhere, or anything but white space after the value, is an error that names its offset
-// ("not JSON: a NUL byte at offset 16"). A key or a text that an error quotes is shown escaped
-// as a JSON string escapes it, so that a NUL or a control character in it neither cuts the
-// message short nor reaches a terminal. When the input has several faults, a fault of the JSON
-// itself (not JSON, too deep, a key given twice) comes before a fault of what it says, and of
-// each kind the first in the input is the one reported.
+// ("not JSON: a NUL byte at offset 16"). A key, a text or a number that an error quotes is
+// escaped, every byte outside printable ASCII as \xHH, so that no byte of it cuts the message
+// short or reaches a terminal, and cut past 40 characters, with its length; no message is longer
+// than 400 bytes. When the input has several faults, a fault of the JSON itself (not JSON, too
+// deep, a key given twice) comes before a fault of what it says, and of each kind the first in
+// the input is the one reported.
+//
+// ToJson writes every record, however long its texts; FromJson reads it back whole when its
+// limit is raised to the JSON's length.
 //
 // Cost: both directions take time in proportion to the JSON. FromJson reads straight into the
 // record that it builds, needing besides a fixed amount of memory and, while it checks keys that
@@ -69,9 +74,16 @@ struct JsonOptions {
 // The deepest nesting that FromJson reads: 32 levels of objects and arrays, the outermost one
 // included, are read, and a 33rd is an error. The records' own JSON nests five levels at most.
 inline constexpr int kJsonMaxDepth = 32;
-// The longest input that FromJson reads: 64 MiB, about a hundred times a ticket of a thousand
-// page ranges.
+// The longest input that FromJson reads unless JsonReadOptions raise it: 64 MiB, about a hundred
+// times a ticket of a thousand page ranges.
 inline constexpr std::size_t kJsonMaxBytes = std::size_t{64} << 20;
+
+// How FromJson reads.
+struct JsonReadOptions {
+  // The longest input read; a longer one is a JsonError before anything of it is read. Raise it
+  // for a record whose texts run past what the default admits.
+  std::size_t max_bytes = kJsonMaxBytes;
+};
 
 // Why a JSON text could not be read: where (the path of the field, empty for the whole input)
 // and what was wrong. what() is "path: problem", or the problem alone.
@@ -107,6 +119,8 @@ class JOBSPECI_JSON_EXPORT JsonError : public std::runtime_error {
 // and the two sequences.
 template <class Value>
 JOBSPECI_JSON_EXPORT Value FromJson(std::string_view json);
+template <class Value>
+JOBSPECI_JSON_EXPORT Value FromJson(std::string_view json, const JsonReadOptions& options);
 
 }  // namespace zarn::iface::jobspeci
 

@@ -7,13 +7,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "jobspeci/compact_text.h"
 #include "jobspeci/internal/field_path.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
 
 namespace zarn::iface::jobspeci {
@@ -23,11 +24,13 @@ namespace {
 using namespace internal;
 
 // A value as the inspector shows it, so that two different values never read the same; a
-// record or sequence as its compact text.
+// record or sequence as its compact text with its values shown so too.
 template <class T>
 std::string ValueText(const T& value) {
   if constexpr (kValueKind<T> == ValueKind::kRecord || kValueKind<T> == ValueKind::kSequence) {
-    return ToCompactString(value);
+    std::string text;
+    WriteTextInPieces(value, TextForm::kShown, [&](std::string_view piece) { text += piece; });
+    return text;
   } else {
     return internal::ValueText(value, ValueStyle::kShown);
   }

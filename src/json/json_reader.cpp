@@ -219,6 +219,16 @@ class InputBuffer : public std::streambuf {
 
 std::string OffsetText(std::size_t offset) { return "at offset " + std::to_string(offset); }
 
+// A path as an error gives it: whole up to kMostPathShown characters, and past that its start
+// and its end, so that no message runs long however deep the input nests keys that name no
+// field (each of which a path shows as a fragment of at most kMostQuoted characters).
+constexpr std::size_t kMostPathShown = 200;
+std::string PathShown(std::string path) {
+  if (path.size() <= kMostPathShown) return path;
+  constexpr std::size_t kEnd = kMostPathShown / 2;
+  return path.substr(0, kMostPathShown - kEnd - 3) + "..." + path.substr(path.size() - kEnd);
+}
+
 [[noreturn]] void NotJson(const std::string& problem) {
   throw JsonError("", "not JSON: " + problem);
 }
@@ -372,7 +382,7 @@ class Reader {
   // A container begins: its slot, once its depth is checked.
   Slot Enter() {
     if (depth_ == static_cast<std::size_t>(kJsonMaxDepth)) {
-      throw JsonError(PathThrough(depth_),
+      throw JsonError(PathShown(PathThrough(depth_)),
                       "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
     }
     return NextSlot();
@@ -417,7 +427,7 @@ class Reader {
     frame.key = key;
     if (!frame.keys.insert(key).second) GivenTwice();
   }
-  [[noreturn]] void GivenTwice() { throw JsonError(PathThrough(depth_), "given twice"); }
+  [[noreturn]] void GivenTwice() { throw JsonError(PathShown(PathThrough(depth_)), "given twice"); }
 
   // The path of the value being read in the innermost of `count` open containers; with all of
   // them, the path of the value that begins now.
@@ -436,7 +446,7 @@ class Reader {
 
   // The key that `frame` is reading, as a path shows it.
   static std::string KeyShown(const Frame& frame) {
-    if (!frame.key_is_row) return Shown(frame.key);
+    if (!frame.key_is_row) return EscapedFragment(frame.key);
     return std::string(frame.kind == FrameKind::kPageNumbers
                            ? kPageNumberNames[frame.index]
                            : frame.record->rows[frame.index].name);
@@ -448,7 +458,7 @@ class Reader {
     if (!failure_) RefuseAt(PathThrough(depth_), std::move(problem));
   }
   void RefuseAt(std::string path, std::string problem) {
-    if (!failure_) failure_.emplace(std::move(path), std::move(problem));
+    if (!failure_) failure_.emplace(PathShown(std::move(path)), std::move(problem));
   }
 
   // The value of an integer that fits in 32 bits; for any other, a refusal and nothing.
@@ -466,7 +476,7 @@ class Reader {
     const std::string written = !scalar.written.empty() ? std::string(scalar.written)
                                 : scalar.is_signed      ? std::to_string(scalar.signed_value)
                                                         : std::to_string(scalar.unsigned_value);
-    Refuse("the integer " + written + " does not fit in 32 bits");
+    Refuse("the integer " + EscapedFragment(written) + " does not fit in 32 bits");
     return std::nullopt;
   }
 
@@ -592,7 +602,7 @@ void Reader::ReadScalar(T& value, Scalar& scalar) {
       if (const std::optional<T> found = EnumeratorNamed<T>(*scalar.text)) {
         value = *found;
       } else {
-        Refuse("no enumerator named " + Quoted(*scalar.text));
+        Refuse("no enumerator named " + QuotedFragment(*scalar.text));
       }
     } else {
       Expected<T>(scalar.kind);
@@ -759,7 +769,7 @@ bool Reader::end_object() {
   return true;
 }
 
-bool Reader::parse_error(std::size_t position, const std::string&,
+bool Reader::parse_error(std::size_t position, const std::string& last_token,
                          const nlohmann::json::exception& error) {
   // The parser takes a NUL byte for the end of the input; whatever it was reading then is cut
   // short by the NUL, the last byte it read.
@@ -772,17 +782,31 @@ bool Reader::parse_error(std::size_t position, const std::string&,
   if (const std::size_t tag_end = what.find("] "); tag_end != std::string::npos) {
     what.erase(0, tag_end + 2);
   }
-  // Any other exception than a parse error: a number too large for a double, for one.
+  // Any other exception than a parse error: a number too large for a double, the one value
+  // nlohmann refuses while it reads; the path is that of the value it was reading.
   if (dynamic_cast<const nlohmann::json::parse_error*>(&error) == nullptr) {
-    throw JsonError("", "unreadable JSON: " + what);
+    throw JsonError(PathShown(PathThrough(depth_)),
+                    "the number " + EscapedFragment(last_token) + " is out of range");
+  }
+  // nlohmann quotes what it read last as it read it, whole: shown here as any fragment of input.
+  const std::string as_read = "'" + last_token + "'";
+  if (const std::size_t at = what.find(as_read); at != std::string::npos) {
+    what.replace(at, as_read.size(), QuotedFragment(last_token));
   }
   NotJson(what);
 }
 
+// "64 MiB", or the count of bytes where the limit is no whole number of MiB.
+std::string LimitText(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
+                           : std::to_string(bytes) + " bytes";
+}
+
 template <class Value>
-void ReadJson(std::string_view json, Value& value) {
-  if (json.size() > kJsonMaxBytes) {
-    throw JsonError("", "longer than " + std::to_string(kJsonMaxBytes >> 20) + " MiB");
+void ReadJson(std::string_view json, Value& value, const JsonReadOptions& options) {
+  if (json.size() > options.max_bytes) {
+    throw JsonError("", "longer than " + LimitText(options.max_bytes));
   }
   Reader(json).Read(value);
 }
@@ -791,17 +815,24 @@ void ReadJson(std::string_view json, Value& value) {
 }  // namespace detail
 
 template <class Value>
-Value FromJson(std::string_view json) {
+Value FromJson(std::string_view json, const JsonReadOptions& options) {
   Value value;
-  detail::ReadJson(json, value);
+  detail::ReadJson(json, value, options);
   return value;
 }
 
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) \
-  template JOBSPECI_JSON_EXPORT Record FromJson<Record>(std::string_view json);
-#define JOBSPECI_SEQUENCE_ROW(List, Element)                                         \
-  template JOBSPECI_JSON_EXPORT std::vector<Element> FromJson<std::vector<Element>>( \
-      std::string_view json);
+template <class Value>
+Value FromJson(std::string_view json) {
+  return FromJson<Value>(json, JsonReadOptions{});
+}
+
+#define JOBSPECI_DEFINE_FROM_JSON(Value)                                      \
+  template JOBSPECI_JSON_EXPORT Value FromJson<Value>(std::string_view json); \
+  template JOBSPECI_JSON_EXPORT Value FromJson<Value>(std::string_view json,  \
+                                                      const JsonReadOptions& options);
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_FROM_JSON(Record)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_FROM_JSON(std::vector<Element>)
 #include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_DEFINE_FROM_JSON
 
 }  // namespace zarn::iface::jobspeci

@@ -5,7 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "jobspeci/internal/shown_text.h"
+
 namespace zarn::iface::jobspeci::detail {
+
+using internal::kHexDigits;
 
 // Whether `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // forms, no surrogates, nothing past U+10FFFF.
@@ -94,13 +98,11 @@ std::optional<std::string> FromBase64(std::string_view text) {
 
 // Appends `text`, valid UTF-8, as the inside of a JSON string: quotes, backslashes and control
 // characters escaped as nlohmann/json writes them (\n, \u0001), every other character as it is.
-// Messages escape DEL too, so that no control character of the input reaches a terminal.
-void AppendEscaped(std::string& out, std::string_view text, bool escape_delete) {
-  static constexpr char kHexDigits[] = "0123456789abcdef";
+void AppendJsonEscaped(std::string& out, std::string_view text) {
   std::size_t plain = 0;  // where the bytes not yet appended begin
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\' && !(escape_delete && byte == 0x7F)) continue;
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
     switch (byte) {
@@ -133,15 +135,5 @@ void AppendEscaped(std::string& out, std::string_view text, bool escape_delete) 
   }
   out.append(text.data() + plain, text.size() - plain);
 }
-
-// A key or a text of the input as a message shows it: escaped, so that a NUL or a control
-// character neither cuts the message nor reaches the terminal.
-std::string Shown(std::string_view text) {
-  std::string shown;
-  AppendEscaped(shown, text, /*escape_delete=*/true);
-  return shown;
-}
-
-std::string Quoted(std::string_view text) { return '"' + Shown(text) + '"'; }
 
 }  // namespace zarn::iface::jobspeci::detail

@@ -1,6 +1,5 @@
 // The texts of the JSON form: a record's text is a JSON string when its bytes are UTF-8 and
-// {"base64": ...} otherwise; and the keys and texts of the input as the reader's messages show
-// them. Shared by the writer and the reader.
+// {"base64": ...} otherwise. Shared by the writer and the reader.
 #ifndef JOBSPECI_SRC_JSON_JSON_TEXT_H
 #define JOBSPECI_SRC_JSON_JSON_TEXT_H
 
@@ -29,13 +28,7 @@ std::optional<std::string> FromBase64(std::string_view text);
 
 // Appends `text`, valid UTF-8, as the inside of a JSON string: quotes, backslashes and control
 // characters escaped as nlohmann/json writes them (\n, \u0001), every other character as it is.
-// Messages escape DEL too, so that no control character of the input reaches a terminal.
-void AppendEscaped(std::string& out, std::string_view text, bool escape_delete = false);
-
-// A key or a text of the input as a message shows it: escaped, so that a NUL or a control
-// character neither cuts the message nor reaches the terminal; and the same in double quotes.
-std::string Shown(std::string_view text);
-std::string Quoted(std::string_view text);
+void AppendJsonEscaped(std::string& out, std::string_view text);
 
 }  // namespace zarn::iface::jobspeci::detail
 

@@ -234,7 +234,7 @@ class Writer {
   void String(std::string_view text) {
     if (IsPlainAscii(text)) return PlainString(text);
     std::string escaped;
-    AppendEscaped(escaped, text);
+    AppendJsonEscaped(escaped, text);
     out_.Put('"');
     out_.Put(escaped);
     out_.Put('"');

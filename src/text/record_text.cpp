@@ -35,7 +35,9 @@ using Pieces = std::function<void(std::string_view)>;
 
 // Appends to one string through a pointer of its own, growing the string in large steps, so that
 // a piece of text costs a copy and no call into the string. Given `pieces`, it hands out what it
-// holds each time the string is full, instead of growing it.
+// holds each time the string is full, instead of growing it. Values are written in `kStyle`: the
+// record text's, or shown, as Diff writes a record present on one side only.
+template <ValueStyle kStyle>
 class TextWriter {
  public:
   // `expected` is about the length of the text: without `pieces`, the buffer starts at that
@@ -101,7 +103,7 @@ class TextWriter {
     } else if constexpr (kKind == ValueKind::kSequence) {
       Sequence(value);
     } else {
-      WriteValueText(*this, value, ValueStyle::kRecordText);
+      WriteValueText(*this, value, kStyle);
     }
   }
 
@@ -244,7 +246,7 @@ std::size_t TextLengthEstimate(const T& value) {
 
 // The text of `value`, a record's implementation object or a sequence: returned whole, or handed
 // to `pieces` as it is written.
-template <class T>
+template <class T, ValueStyle kStyle = ValueStyle::kRecordText>
 std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
   std::string text;
   {
@@ -256,7 +258,7 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
           compact ? TextLengthEstimate<true>(value) : TextLengthEstimate<false>(value);
       expected = estimate + estimate / 8;
     }
-    TextWriter writer(text, compact, pieces, expected);
+    TextWriter<kStyle> writer(text, compact, pieces, expected);
     if constexpr (kIsSequence<T>) {
       writer.Sequence(value);
     } else {
@@ -314,13 +316,19 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
 
 template <class Value>
 void internal::WriteTextInPieces(const Value& value, TextForm form, const detail::Pieces& piece) {
-  const bool compact = form == TextForm::kCompact;
+  const bool compact = form != TextForm::kFull;
+  const auto write = [&](const auto& walked) {
+    if (form == TextForm::kShown) {
+      detail::Text<std::decay_t<decltype(walked)>, ValueStyle::kShown>(walked, compact, &piece);
+    } else {
+      detail::Text(walked, compact, &piece);
+    }
+  };
   if constexpr (kIsSequence<Value>) {
     ReportMovedFromRecords(value, "zarn::iface::jobspeci::internal::WriteTextInPieces");
-    detail::Text(value, compact, &piece);
+    write(value);
   } else {
-    detail::Text(ImplOrReportedDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"),
-                 compact, &piece);
+    write(ImplOrReportedDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"));
   }
 }
 

@@ -16,6 +16,7 @@ namespace jobspeci_test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 FieldDifference Difference(std::string path, std::string left, std::string right) {
@@ -112,8 +113,44 @@ TEST(DiffTest, ANestedRecordOnOneSideIsOneDifferenceWithItsCompactText) {
   TicketSettings with_media;
   with_media.setMedia(Paper(80));
   EXPECT_THAT(Diff(with_media, TicketSettings()),
-              ElementsAre(Difference("media", "MediaSettings; media_name=Plain; media_weight=80",
-                                     "'none'")));
+              ElementsAre(Difference(
+                  "media", "MediaSettings; media_name=\"Plain\"; media_weight=80", "'none'")));
+}
+
+// Every value is shown with every byte outside printable ASCII escaped, those of the sibling
+// libraries' texts and of a record on one side only too, so that no value acts on a terminal; a
+// backslash in a value is doubled, so that it never reads as an escape.
+TEST(DiffTest, NoByteOfAValueReachesATerminalAsItIs) {
+  pagemarks::PageNumberSettings hostile;
+  hostile.setPrefix("\x1b]0;owned\x07\x1b[2J");
+  pagemarks::PageNumberSettings lookalike;
+  lookalike.setPrefix("\\x1b]0;owned\\x07\\x1b[2J");
+  UncategorizedSettings a, b;
+  a.setPageNumbers(hostile);
+  b.setPageNumbers(lookalike);
+  a.setCostCentre(
+      "\xc2\x9b"
+      "31m");
+  EXPECT_THAT(Diff(a, b), ElementsAre(Difference("page_numbers",
+                                                 "PageNumberSettings{enabled=0, first_number=0, "
+                                                 "prefix=\\x1b]0;owned\\x07\\x1b[2J}",
+                                                 "PageNumberSettings{enabled=0, first_number=0, "
+                                                 "prefix=\\\\x1b]0;owned\\\\x07\\\\x1b[2J}"),
+                                      Difference("cost_centre", "\"\\xc2\\x9b31m\"", "'none'")));
+
+  TicketSettings with_misc;
+  with_misc.setMisc(a);
+  MediaSettings media;
+  media.setMediaName("\x1b[31m\"red\"");
+  with_misc.setMedia(media);
+  const std::vector<FieldDifference> one_sided = Diff(with_misc, TicketSettings());
+  ASSERT_EQ(one_sided.size(), 2u);
+  EXPECT_EQ(one_sided[0].left, R"(MediaSettings; media_name="\x1b[31m\"red\"")");
+  EXPECT_THAT(one_sided[1].left, HasSubstr(R"(prefix=\x1b]0;owned\x07\x1b[2J})"));
+  EXPECT_THAT(one_sided[1].left, HasSubstr(R"(cost_centre="\xc2\x9b31m")"));
+  for (const FieldDifference& difference : one_sided) {
+    for (const char c : difference.left) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << difference.left;
+  }
 }
 
 TEST(DiffTest, SequencesDifferElementByElementAndInLength) {

@@ -1,6 +1,7 @@
 // The JSON form of the records: the shape of the JSON, the forms of texts, enumerations and the
 // sibling libraries' values, the masked pincode, lossless round trips of random records, and
 // every strict-reading error with the path it names.
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -285,7 +286,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TopLevelNotAnObject", R"([])", "", "expected an object"},
         ErrorCase{"Malformed", R"({"job_name":"x",})", "", "not JSON"},
         ErrorCase{"Empty", "", "", "not JSON"},
-        ErrorCase{"NumberPastADouble", R"({"run_length":1e999})", "", "number overflow"},
+        ErrorCase{"NumberPastADouble", R"({"run_length":1e999})", "run_length",
+                  "the number 1e999 is out of range"},
+        ErrorCase{"NumberPastADoubleInAnElement", R"({"page_program":[{},-1e999]})",
+                  "page_program[1]", "the number -1e999 is out of range"},
         ErrorCase{"TrailingText", R"({} {})", "", "not JSON"},
         // The container past the limit is the one named: the 33rd, inside 32.
         ErrorCase{"TooDeep", "{\"page_program\":" + Nested(40) + "}", NestedPath(kJsonMaxDepth - 1),
@@ -349,13 +353,51 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"SecondValue", "{}\n\t{}", "", "not JSON: text after the value, at offset 4"},
         HostileCase{"TextAfterANumber", "5x", "", "not JSON: text after the value, at offset 1"},
         HostileCase{"ANumberAlone", "5 ", "", "expected an object, not a number"},
-        // Keys and texts with NUL or control bytes are shown escaped.
+        // Keys and texts with NUL, control or non-ASCII bytes are shown escaped, every byte
+        // outside printable ASCII as \xHH.
         HostileCase{"NulInAKey", R"({"media":{"media_weight\u0000x":1}})",
-                    "media.media_weight\\u0000x", "no field of that name in MediaSettings"},
-        HostileCase{"ControlBytesInAKey", R"({"job\u0001\u007f\n\\":1})", R"(job\u0001\u007f\n\\)",
+                    "media.media_weight\\x00x", "no field of that name in MediaSettings"},
+        HostileCase{"ControlBytesInAKey", R"({"job\u0001\u007f\n\\":1})", R"(job\x01\x7f\n\\)",
                     "no field of that name in TicketSettings"},
+        HostileCase{"C1ControlInAKey",
+                    "{\"job\xc2\x9b"
+                    "2J\":1}",
+                    R"(job\xc2\x9b2J)", "no field of that name in TicketSettings"},
         HostileCase{"NulInAnEnumeratorName", R"({"destination":"DESTINATION_IP\u0000\""})",
-                    "destination", R"(no enumerator named "DESTINATION_IP\u0000\"")"},
+                    "destination", R"(no enumerator named "DESTINATION_IP\x00\"")"},
+        HostileCase{"C1ControlInAnEnumeratorName",
+                    "{\"destination\":\"\xc2\x9b"
+                    "2J\"}",
+                    "destination", R"(no enumerator named "\xc2\x9b2J")"},
+        // What the parser read last, which its own messages quote, is escaped too: DEL, a C1
+        // control, bytes that are no UTF-8, a byte-order mark.
+        HostileCase{"DeleteInALiteral", "{\"job_name\":tr\x7f}", "",
+                    "not JSON: parse error at line 1, column 15: syntax error while parsing value "
+                    "- invalid literal; last read: \"\\\"job_name\\\":tr\\x7f\""},
+        HostileCase{"C1ControlInALiteral", "{\"job_name\":n\xc2\x9b}", "",
+                    "not JSON: parse error at line 1, column 14: syntax error while parsing value "
+                    "- invalid literal; last read: \"\\\"job_name\\\":n\\xc2\""},
+        HostileCase{"NoUtf8InAString", "{\"job_name\":\"a\xff\"}", "",
+                    "not JSON: parse error at line 1, column 15: syntax error while parsing value "
+                    "- invalid string: ill-formed UTF-8 byte; last read: \"\\\"a\\xff\""},
+        HostileCase{"ByteOrderMarkInAValue", "{\"job_name\":\xef\xbb\xbf\"x\"}", "",
+                    "not JSON: parse error at line 1, column 13: syntax error while parsing value "
+                    "- invalid literal; last read: \"\\\"job_name\\\":\\xef\""},
+        // A long number is quoted in part, with its length.
+        HostileCase{
+            "LongInteger", "{\"media\":{\"media_weight\":" + std::string(300, '7') + "}}",
+            "media.media_weight",
+            "the integer " + std::string(40, '7') + "... (300 bytes) does not fit in 32 bits"},
+        HostileCase{"LongNumberPastADouble",
+                    "{\"media\":{\"media_weight\":" + std::string(100000, '7') + "e999}}",
+                    "media.media_weight",
+                    "the number " + std::string(40, '7') + "... (100004 bytes) is out of range"},
+        HostileCase{"LongKey", "{\"" + std::string(100000, 'k') + "\":1}",
+                    std::string(40, 'k') + "... (100000 bytes)",
+                    "no field of that name in TicketSettings"},
+        HostileCase{"LongEnumeratorName", "{\"destination\":\"" + std::string(100000, 'D') + "\"}",
+                    "destination",
+                    "no enumerator named \"" + std::string(40, 'D') + "\"... (100000 bytes)"},
         // 32 levels are read, 33 are not.
         HostileCase{"ThirtyTwoLevels", "{\"job_name\":" + Nested(kJsonMaxDepth - 1) + "}",
                     "job_name", "expected a text (a string, or {\"base64\": ...}), not an array"},
@@ -418,7 +460,42 @@ TEST(JsonHostileInput, AKeyWithANulIsShownEscapedInAWholeMessage) {
     FromJson<MediaSettings>(R"({"media_weight\u0000x":1})");
     ADD_FAILURE() << "read without an error";
   } catch (const JsonError& error) {
-    EXPECT_STREQ(error.what(), R"(media_weight\u0000x: no field of that name in MediaSettings)");
+    EXPECT_STREQ(error.what(), R"(media_weight\x00x: no field of that name in MediaSettings)");
+  }
+}
+
+// However long the keys and values it quotes and however deep it nests them, no message passes
+// 400 bytes, and every byte of it is printable ASCII.
+TEST(JsonHostileInput, NoMessagePassesFourHundredBytes) {
+  std::string control_key;
+  for (int i = 0; i < 1000; ++i) control_key += "\\u0001";
+  const std::string long_key = "\"" + std::string(1000, 'k') + "\"";
+  // `levels` objects, each the value of `key` in the one around it, around `inner`.
+  const auto nested = [](const std::string& key, int levels, const std::string& inner) {
+    std::string json;
+    for (int i = 0; i < levels; ++i) json += "{" + key + ":";
+    return json + inner + std::string(static_cast<std::size_t>(levels), '}');
+  };
+  const std::string inputs[] = {
+      nested(long_key, kJsonMaxDepth + 1, "1"),
+      nested("\"" + control_key + "\"", kJsonMaxDepth + 1, "1"),
+      nested(long_key, kJsonMaxDepth - 1, "{\"a\":1,\"a\":2}"),
+      nested("\"media\"", 1,
+             nested(long_key, kJsonMaxDepth - 2, "[" + std::string(300, '9') + "]")),
+      "{\"destination\":\"" + control_key + "\"}",
+      "{\"job_name\":" + std::string(100000, 't') + "}",
+  };
+  for (const std::string& json : inputs) {
+    try {
+      FromJson<TicketSettings>(json);
+      ADD_FAILURE() << "read without an error";
+    } catch (const JsonError& error) {
+      const std::string_view what = error.what();
+      EXPECT_LE(what.size(), 400u) << what;
+      EXPECT_TRUE(std::all_of(what.begin(), what.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F;
+      })) << what;
+    }
   }
 }
 
@@ -436,6 +513,31 @@ TEST(JsonStrictReading, RefusesInputPastTheLimitBeforeParsing) {
     EXPECT_EQ(error.path(), "");
     EXPECT_EQ(error.problem(), "longer than 64 MiB");
   }
+}
+
+// ToJson writes a record however long its texts; FromJson reads it back once its limit is raised,
+// and the limit is held before anything is parsed.
+TEST(JsonStrictReading, ATextPastTheDefaultLimitComesBackWithTheLimitRaised) {
+  TicketSettings ticket;
+  ticket.setJobName(std::string(std::size_t{70} << 20, 'j'));
+  const std::string json = ToJson(ticket);
+  ASSERT_GT(json.size(), kJsonMaxBytes);
+  EXPECT_THROW(FromJson<TicketSettings>(json), JsonError);
+  JsonReadOptions raised;
+  raised.max_bytes = json.size();
+  EXPECT_EQ(FromJson<TicketSettings>(json, raised), ticket);
+  raised.max_bytes = json.size() - 1;
+  try {
+    FromJson<TicketSettings>(json, raised);
+    ADD_FAILURE();
+  } catch (const JsonError& error) {
+    EXPECT_EQ(error.problem(), "longer than " + std::to_string(json.size() - 1) + " bytes");
+  }
+  JsonReadOptions small;
+  small.max_bytes = std::size_t{1} << 20;
+  EXPECT_THROW(
+      FromJson<TicketSettings>(R"({"job_name":")" + std::string(1 << 20, 'j') + "\"}", small),
+      JsonError);
 }
 
 TEST(JsonStrictReading, SequencesNameTheirElements) {

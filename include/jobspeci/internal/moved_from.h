@@ -1,4 +1,4 @@
-// The tier for the tables, header 4 of 9: the one way in to a record's implementation object, and
+// The tier for the tables, header 4 of 10: the one way in to a record's implementation object, and
 // what a moved-from record does there.
 //
 // A moved-from record has no implementation object. Handed to an operation, it is reported once

@@ -1,4 +1,4 @@
-// The tier for the tables, header 3 of 9: each record's fields in declared order, and the walks
+// The tier for the tables, header 3 of 10: each record's fields in declared order, and the walks
 // over them.
 //
 // FieldTable<Impl> describes the rows of a record's table for code, Impl being the record's

@@ -1,11 +1,12 @@
-// The tier for the tables, header 9 of 9: the text of a value handed out in pieces as it is
+// The tier for the tables, header 10 of 10: the text of a value handed out in pieces as it is
 // written, for a caller that sends it on (the inspector writes it to its output) and need not hold
 // all of it: the text of a ticket of many page ranges runs to more than twenty times its bytes.
 //
 //   WriteTextInPieces(ticket, TextForm::kFull, [&](std::string_view piece) { out << piece; });
 //
 // The pieces, joined, are exactly toString (or the sequence's stream operator) and
-// ToCompactString; each is at most a few tens of kilobytes, but for one value's own text.
+// ToCompactString, or the shown form; each is at most a few tens of kilobytes, but for one value's
+// own text.
 #ifndef JOBSPECI_INTERNAL_TEXT_PIECES_H
 #define JOBSPECI_INTERNAL_TEXT_PIECES_H
 
@@ -19,6 +20,8 @@ namespace zarn::iface::jobspeci::internal {
 enum class TextForm {
   kFull,     // toString: every field
   kCompact,  // ToCompactString: the assigned fields only
+  kShown,    // the compact text with every value shown as Diff and the inspector show values
+             // (value_text.h): what Diff writes of a record present on one side only
 };
 
 // Calls piece() with the text of `value` (a record or a sequence), front to back. A moved-from

@@ -1,12 +1,12 @@
-// The tier for the tables, header 7 of 9: the text of one value, written once for every form in
+// The tier for the tables, header 8 of 10: the text of one value, written once for every form in
 // which the library and its tools show values:
 //
 //                          record text (toString)      shown (Diff, the inspector)
-//   text                   Satin 150                   "Satin 150", odd bytes escaped
+//   text                   Satin 150                   "Satin 150", escaped (shown_text.h)
 //   enumeration, named     MEDIATYPE_PLAIN             MEDIATYPE_PLAIN
 //   enumeration, no name   unknown FeedEdge            unknown FeedEdge (7)
 //   int, bool              150, 1                      150, 1
-//   PageNumberSettings     its stream operator's text  the same
+//   PageNumberSettings     its stream operator's text  the same, escaped
 //
 // The shown form tells apart what the record text may not: two values without a name, and a
 // text "'none'" from an unassigned field. Records and sequences are walked, not written here.
@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "jobspeci/internal/enumerator_names.h"
+#include "jobspeci/internal/shown_text.h"
 #include "jobspeci/internal/value_types.h"
 
 namespace zarn::iface::jobspeci::internal {
@@ -40,31 +41,6 @@ enum class ValueStyle {
   kShown,       // texts quoted, values without a name with their number
 };
 
-// Appends `text` in double quotes: quotes and backslashes escaped, \n and \t, and every other
-// byte outside printable ASCII as \xHH, so that every byte shows and the text stays one line.
-inline void AppendQuoted(std::string& out, std::string_view text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\x";
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 // " (7)": the number of an enumeration value without a name.
 template <class Sink, class Enumeration>
 void AppendNumber(Sink& sink, Enumeration value) {
@@ -72,6 +48,19 @@ void AppendNumber(Sink& sink, Enumeration value) {
   char* end = std::to_chars(digits + 2, digits + 14, static_cast<std::int32_t>(value)).ptr;
   *end++ = ')';
   sink.Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+template <class T>
+void AppendValueText(std::string& out, const T& value, ValueStyle style);
+
+// Puts the text that a sibling library's stream operator writes of `value`, escaped.
+template <class Sink, class T>
+void PutEscapedSiblingText(Sink& sink, const T& value) {
+  std::string text;
+  AppendValueText(text, value, ValueStyle::kRecordText);
+  std::string escaped;
+  AppendEscaped(escaped, text);
+  sink.Put(escaped);
 }
 
 // Writes the text of `value`, a value of a field (not a record or a sequence), in `style`.
@@ -98,12 +87,18 @@ void WriteValueText(Sink& sink, const T& value, ValueStyle style) {
       sink.Put(EnumerationNames<T>::kUnknown);
       if (style == ValueStyle::kShown) AppendNumber(sink, value);
     }
-  } else if constexpr (kKind == ValueKind::kColorprefsEnumeration) {
-    // colorprefs' own text: its name, or "unknown E".
-    sink.Stream() << value;
-    if (style == ValueStyle::kShown && !EnumeratorName(value)) AppendNumber(sink, value);
-  } else if constexpr (kKind == ValueKind::kPageNumbers) {
-    sink.Stream() << value;
+  } else if constexpr (kKind == ValueKind::kColorprefsEnumeration ||
+                       kKind == ValueKind::kPageNumbers) {
+    // The sibling library's own text (colorprefs': its name, or "unknown E"), which its stream
+    // operator writes; shown, escaped as a text is, since it may carry a text of the value.
+    if (style == ValueStyle::kShown) {
+      PutEscapedSiblingText(sink, value);
+      if constexpr (kKind == ValueKind::kColorprefsEnumeration) {
+        if (!EnumeratorName(value)) AppendNumber(sink, value);
+      }
+    } else {
+      sink.Stream() << value;
+    }
   } else if constexpr (kKind == ValueKind::kRecord || kKind == ValueKind::kSequence) {
     static_assert(kNoKindLeft<T>, "records and sequences are walked, not written as one value");
   } else {

@@ -1,4 +1,4 @@
-// The tier for the tables, header 1 of 9: the kinds of value a field can hold, and the types that
+// The tier for the tables, header 1 of 10: the kinds of value a field can hold, and the types that
 // code written once for all records serves, as type lists. Light to compile: it needs the record
 // headers only, not the implementation objects.
 //
@@ -17,6 +17,8 @@
 //   enumerator_names.h        the name of an enumeration value, or no name, without formatting;
 //                             every enumeration's names in value order, Enumerations
 //   field_path.h              how a reader names a field: page_program[2].media.media_weight
+//   shown_text.h              how a text is shown to a person: the one escape of every byte
+//                             outside printable ASCII, for values and messages
 //   value_text.h              the text of one value, as the record text or the inspector shows
 //   decode_observer.h         the library's one decoder, telling an observer what it reads
 //   text_pieces.h             a record's or a sequence's text in pieces, for texts too long to

@@ -1,0 +1,110 @@
+// The tier for the tables, header 7 of 10: how a text is shown to a person. Whatever the library,
+// its JSON library, its tools and its Python module show a person (a value in Diff or the
+// inspector, a key or a fragment of input in a message, a file name) passes through the one
+// escape here, so that no byte of it acts on a terminal and two different texts never read the
+// same:
+//
+//   printable ASCII      as it is; a backslash doubled, and in quotes a double quote as \"
+//   newline, tab         \n, \t
+//   every other byte     \xHH: the other controls, DEL, and every byte from 0x80 on (C1
+//                        controls, UTF-8, a byte-order mark, bytes that are no UTF-8 at all)
+//
+//   AppendQuoted(out, "Satin\x1b[2J")       "Satin\x1b[2J", whole, as values are shown
+//   QuotedFragment(a_number_of_60_mb)      "1111111111111111111111111111111111111111"...
+//                                          (62914560 bytes), as a message quotes input
+//
+// The diagnostics log's reports are not shown through here: their text is the contract's own.
+#ifndef JOBSPECI_INTERNAL_SHOWN_TEXT_H
+#define JOBSPECI_INTERNAL_SHOWN_TEXT_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zarn::iface::jobspeci::internal {
+
+// The digits of hexadecimal text, lower case.
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+// The most characters of a fragment of input that a message shows: past it, the fragment is cut
+// and its length given.
+inline constexpr std::size_t kMostQuoted = 40;
+
+// Appends `text` escaped; `in_quotes` when it goes between double quotes, which it then escapes
+// too. Without them, for a text that is not a value of its own: a record's text on a terminal, or
+// a sibling library's text of its value.
+inline void AppendEscaped(std::string& out, std::string_view text, bool in_quotes = false) {
+  std::size_t plain = 0;  // where the bytes not yet appended begin
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && !(in_quotes && byte == '"')) continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    if (byte == '\\' || byte == '"') {
+      out += '\\';
+      out += static_cast<char>(byte);
+    } else if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else {
+      out += "\\x";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+}
+
+// Appends `text`, whole, escaped in double quotes: a value as Diff and the inspector show it.
+inline void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  AppendEscaped(out, text, /*in_quotes=*/true);
+  out += '"';
+}
+
+// `text` escaped, without quotes.
+inline std::string Escaped(std::string_view text) {
+  std::string escaped;
+  AppendEscaped(escaped, text);
+  return escaped;
+}
+
+// `text`, whole, escaped in double quotes.
+inline std::string Quoted(std::string_view text) {
+  std::string quoted;
+  AppendQuoted(quoted, text);
+  return quoted;
+}
+
+// A fragment of input as a message shows it: escaped, at most kMostQuoted characters of it (an
+// escape is not split), and when cut, its length: 1111111111111111111111111111111111111111...
+// (62914560 bytes). In quotes, or without them where the fragment is part of something else, as
+// a key in a path.
+inline std::string Fragment(std::string_view text, bool in_quotes) {
+  std::string shown;
+  if (in_quotes) shown += '"';
+  const std::size_t most = shown.size() + kMostQuoted;
+  std::size_t taken = 0;
+  for (; taken < text.size(); ++taken) {
+    const std::size_t before = shown.size();
+    AppendEscaped(shown, text.substr(taken, 1), in_quotes);
+    if (shown.size() > most) {
+      shown.resize(before);
+      break;
+    }
+  }
+  if (in_quotes) shown += '"';
+  if (taken < text.size()) {
+    shown += "... (";
+    shown += std::to_string(text.size());
+    shown += " bytes)";
+  }
+  return shown;
+}
+inline std::string QuotedFragment(std::string_view text) { return Fragment(text, true); }
+inline std::string EscapedFragment(std::string_view text) { return Fragment(text, false); }
+
+}  // namespace zarn::iface::jobspeci::internal
+
+#endif  // JOBSPECI_INTERNAL_SHOWN_TEXT_H
