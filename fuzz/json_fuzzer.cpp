@@ -4,8 +4,8 @@
 // Strict reading refuses with JsonError; anything else thrown, a crash, a sanitizer report or a
 // hang (the reading takes time in proportion to the input, whatever its shape) is a finding, and
 // so is a failed check:
-//   - a JsonError's message is whole: no byte of what it quotes cuts what() short, and none is
-//     a control character;
+//   - a JsonError's message is whole: no byte of what it quotes cuts what() short; every byte
+//     of it is printable ASCII, and it is at most 400 bytes long;
 //   - the ticket's JSON (pincode revealed) reads back to an equal ticket, whose JSON is the same
 //     text again;
 //   - the diagnostics log receives nothing.
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JOBSPECI_FUZZ_CHECK(what.size() == (error.path().empty()
                                             ? error.problem().size()
                                             : error.path().size() + 2 + error.problem().size()));
-    for (const char c : what) JOBSPECI_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
+    JOBSPECI_FUZZ_CHECK(what.size() <= 400);
+    for (const char c : what) JOBSPECI_FUZZ_CHECK(c >= 0x20 && c < 0x7F);
     JOBSPECI_FUZZ_CHECK(capture.reports().empty());
     return 0;
   }
