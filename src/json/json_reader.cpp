@@ -32,6 +32,7 @@
 #include "jobspeci/internal/enumerator_names.h"
 #include "jobspeci/internal/field_path.h"
 #include "jobspeci/internal/moved_from.h"
+#include "jobspeci/internal/nearest_names.h"
 #include "jobspeci/internal/reflection.h"
 #include "jobspeci/internal/value_text.h"
 #include "json/json_text.h"
@@ -162,6 +163,7 @@ class RowIndex {
 struct RecordShape {
   std::string_view name;
   const FieldInfo* rows = nullptr;
+  std::vector<std::string_view> names;  // of the rows, in declared order, for hints
   RowIndex index;
   // The slot of each row's member in an implementation object.
   std::array<Slot (*)(void* impl), kMostFields> slot_of{};
@@ -218,6 +220,11 @@ class InputBuffer : public std::streambuf {
 };
 
 std::string OffsetText(std::size_t offset) { return "at offset " + std::to_string(offset); }
+
+// "problem; hint", or the problem alone where there is no hint.
+std::string WithHint(std::string problem, const std::string& hint) {
+  return hint.empty() ? problem : problem + "; " + hint;
+}
 
 // A path as an error gives it: whole up to kMostPathShown characters, and past that its start
 // and its end, so that no message runs long however deep the input nests keys that name no
@@ -453,7 +460,8 @@ class Reader {
   }
 
   // The first error of content, at the value being read (or at `path`): kept, and thrown once
-  // the rest of the input has been read as JSON.
+  // the rest of the input has been read as JSON. A refusal whose hint costs a search is made only
+  // while there is no error yet.
   void Refuse(std::string problem) {
     if (!failure_) RefuseAt(PathThrough(depth_), std::move(problem));
   }
@@ -499,6 +507,7 @@ const RecordShape& Reader::ShapeOf() {
     ForEachField<Impl>([&](auto field) {
       using Row = decltype(field);
       built.index.Add(field.name, row);
+      built.names.push_back(field.name);
       built.slot_of[row] = &RowSlot<Impl, Row>;
       if (!kIsOptional<typename Row::Storage>) built.required.set(row);
       ++row;
@@ -601,8 +610,9 @@ void Reader::ReadScalar(T& value, Scalar& scalar) {
     } else if (scalar.kind == JsonKind::kString) {
       if (const std::optional<T> found = EnumeratorNamed<T>(*scalar.text)) {
         value = *found;
-      } else {
-        Refuse("no enumerator named " + QuotedFragment(*scalar.text));
+      } else if (!failure_) {
+        Refuse(WithHint("no enumerator named " + QuotedFragment(*scalar.text),
+                        EnumeratorHint<T>(*scalar.text)));
       }
     } else {
       Expected<T>(scalar.kind);
@@ -673,7 +683,10 @@ bool Reader::key(std::string& key) {
         }
       } else {
         OtherKey(frame, key);
-        Refuse("no field of that name in " + std::string(record.name));
+        if (!failure_) {
+          Refuse(WithHint("no field of that name in " + std::string(record.name),
+                          DidYouMean(NearestNames(key, record.names))));
+        }
       }
       break;
     }
@@ -682,7 +695,10 @@ bool Reader::key(std::string& key) {
       while (row < std::size(kPageNumberNames) && kPageNumberNames[row] != key) ++row;
       if (row == std::size(kPageNumberNames)) {
         OtherKey(frame, key);
-        Refuse("no field of that name in PageNumberSettings");
+        if (!failure_) {
+          Refuse(WithHint("no field of that name in PageNumberSettings",
+                          DidYouMean(NearestNames(key, kPageNumberNames))));
+        }
         break;
       }
       RowKey(frame, row);

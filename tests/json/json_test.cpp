@@ -356,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys and texts with NUL, control or non-ASCII bytes are shown escaped, every byte
         // outside printable ASCII as \xHH.
         HostileCase{"NulInAKey", R"({"media":{"media_weight\u0000x":1}})",
-                    "media.media_weight\\x00x", "no field of that name in MediaSettings"},
+                    "media.media_weight\\x00x",
+                    "no field of that name in MediaSettings; did you mean media_weight?"},
         HostileCase{"ControlBytesInAKey", R"({"job\u0001\u007f\n\\":1})", R"(job\x01\x7f\n\\)",
                     "no field of that name in TicketSettings"},
         HostileCase{"C1ControlInAKey",
@@ -364,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "2J\":1}",
                     R"(job\xc2\x9b2J)", "no field of that name in TicketSettings"},
         HostileCase{"NulInAnEnumeratorName", R"({"destination":"DESTINATION_IP\u0000\""})",
-                    "destination", R"(no enumerator named "DESTINATION_IP\x00\"")"},
+                    "destination",
+                    R"(no enumerator named "DESTINATION_IP\x00\""; did you mean DESTINATION_IP?)"},
         HostileCase{"C1ControlInAnEnumeratorName",
                     "{\"destination\":\"\xc2\x9b"
                     "2J\"}",
@@ -448,6 +450,28 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"tray_to_media_mapping":[{"tray_id":1},{"tray_id":"2"}]})",
                     "tray_to_media_mapping[0].media", "missing, and required"},
         // Many keys: each looked up once, a repeated one found among them all.
+        // A misspelt name is told the nearest names; one near to none is told none.
+        HostileCase{"MisspeltField", R"({"media":{"media_wieght":80}})", "media.media_wieght",
+                    "no field of that name in MediaSettings; did you mean media_weight?"},
+        HostileCase{"FieldNearToNone", R"({"media":{"zzzz":80}})", "media.zzzz",
+                    "no field of that name in MediaSettings"},
+        HostileCase{"MisspeltPageNumberMember",
+                    R"({"misc":{"page_numbers":{"enabled":true,"first_number":1,"prefx":""}}})",
+                    "misc.page_numbers.prefx",
+                    "no field of that name in PageNumberSettings; did you mean prefix?"},
+        HostileCase{"MisspeltEnumerator", R"({"media":{"media_type":"MEDIATYPE_PLIAN"}})",
+                    "media.media_type",
+                    R"(no enumerator named "MEDIATYPE_PLIAN"; did you mean MEDIATYPE_PLAIN?)"},
+        HostileCase{"EnumeratorWithoutItsPrefix", R"({"misc":{"plexity":"DUPLEX"}})",
+                    "misc.plexity",
+                    R"(no enumerator named "DUPLEX"; did you mean PLEXITY_DUPLEX?)"},
+        HostileCase{"EnumeratorInLowerCaseWithoutItsPrefix", R"({"misc":{"plexity":"duplex"}})",
+                    "misc.plexity",
+                    R"(no enumerator named "duplex"; did you mean PLEXITY_DUPLEX?)"},
+        HostileCase{"EnumeratorOfAnotherTypeWithoutItsPrefix", R"({"destination":"DUPLEX"})",
+                    "destination", R"(no enumerator named "DUPLEX")"},
+        HostileCase{"EnumeratorNearToNone", R"({"misc":{"plexity":"zzzz"}})", "misc.plexity",
+                    R"(no enumerator named "zzzz")"},
         HostileCase{"ManyUnknownKeys", ManyKeys(20000, false), "media.k0",
                     "no field of that name in MediaSettings"},
         HostileCase{"ManyKeysOneGivenTwice", ManyKeys(20000, true), "media.k0", "given twice"}),
@@ -460,7 +484,9 @@ TEST(JsonHostileInput, AKeyWithANulIsShownEscapedInAWholeMessage) {
     FromJson<MediaSettings>(R"({"media_weight\u0000x":1})");
     ADD_FAILURE() << "read without an error";
   } catch (const JsonError& error) {
-    EXPECT_STREQ(error.what(), R"(media_weight\x00x: no field of that name in MediaSettings)");
+    EXPECT_STREQ(error.what(),
+                 "media_weight\\x00x: no field of that name in MediaSettings; did you mean "
+                 "media_weight?");
   }
 }
 

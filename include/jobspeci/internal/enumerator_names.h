@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "jobspeci/enumerations.h"
+#include "jobspeci/internal/nearest_names.h"
 #include "jobspeci/internal/value_types.h"
 
 namespace zarn::iface::jobspeci::internal {
@@ -166,6 +167,31 @@ std::optional<Enumeration> EnumeratorNamed(std::string_view name) {
   } else {
     return find(EnumerationNames<Enumeration>::kNames);
   }
+}
+
+// The names of an enumeration's enumerators in value order, of this library's or of colorprefs'.
+template <class Enumeration>
+const auto& EnumeratorNames() {
+  if constexpr (kIsColorprefs<Enumeration>) {
+    return ColorprefsEnumeratorNames<Enumeration>();
+  } else {
+    return EnumerationNames<Enumeration>::kNames;
+  }
+}
+
+// The hint of a message that refuses `name`, which names no enumerator of Enumeration: the
+// enumerator that is `name` with its type's prefix ("did you mean PLEXITY_DUPLEX?" for DUPLEX or
+// duplex), else the nearest names; empty where neither is.
+template <class Enumeration>
+std::string EnumeratorHint(std::string_view name) {
+  std::string prefixed;
+  for (const char c : EnumerationTypeName<Enumeration>()) {
+    prefixed += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  prefixed += '_';
+  for (const char c : name) prefixed += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (EnumeratorNamed<Enumeration>(prefixed)) return DidYouMean({prefixed});
+  return DidYouMean(NearestNames(name, EnumeratorNames<Enumeration>()));
 }
 
 // What this library's stream operator writes for `value`: its name, or "unknown E" without one.

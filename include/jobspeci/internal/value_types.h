@@ -17,6 +17,7 @@
 //   enumerator_names.h        the name of an enumeration value, or no name, without formatting;
 //                             every enumeration's names in value order, Enumerations
 //   field_path.h              how a reader names a field: page_program[2].media.media_weight
+//   nearest_names.h           the names nearest to a misspelt one, for the hints of messages
 //   shown_text.h              how a text is shown to a person: the one escape of every byte
 //                             outside printable ASCII, for values and messages
 //   value_text.h              the text of one value, as the record text or the inspector shows
