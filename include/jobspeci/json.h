@@ -3,8 +3,8 @@
 // needs it.
 //
 // A record is an object with its fields by field name in declared order; an unassigned optional
-// field is left out, a required field is always there; nested records are nested objects and
-// sequences arrays:
+// field is left out (and read as unassigned where it is null), a required field is always there;
+// nested records are nested objects and sequences arrays:
 //
 //   {"job_name": "Annual report", "destination": "DESTINATION_IP",
 //    "media": {"media_name": "Satin 150", "media_weight": 150},

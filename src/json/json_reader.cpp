@@ -522,6 +522,11 @@ template <class Storage>
 void Reader::ScalarInto(Reader& reader, void* storage, bool secret, Scalar& value) {
   auto& field = *static_cast<Storage*>(storage);
   if constexpr (kIsOptional<Storage>) {
+    // null is an optional field left unassigned, as where its key is left out.
+    if (value.kind == JsonKind::kNull) {
+      field.reset();
+      return;
+    }
     if (secret && value.kind == JsonKind::kString && *value.text == kSecretMask) {
       reader.Refuse("masked; write the JSON with the pincode revealed to read it back");
       return;

@@ -267,7 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MaskedPincode", R"({"misc":{"pincode":"****"}})", "misc.pincode", "masked"},
         ErrorCase{"ObjectExpected", R"({"media":[]})", "media", "expected an object"},
         ErrorCase{"ArrayExpected", R"({"page_program":{}})", "page_program", "expected an array"},
-        ErrorCase{"NullIsNoValue", R"({"job_name":null})", "job_name", "not null"},
+        ErrorCase{"NullIsNoRequiredValue", R"({"page_program":[{"page_range_type":null}]})",
+                  "page_program[0].page_range_type", "not null"},
+        ErrorCase{"NullIsNoElement", R"({"page_program":[null]})", "page_program[0]",
+                  "expected an object, not null"},
+        ErrorCase{"NullIsNoPageNumberMember",
+                  R"({"misc":{"page_numbers":{"enabled":null,"first_number":1,"prefix":""}}})",
+                  "misc.page_numbers.enabled", "not null"},
+        ErrorCase{"NullGivenTwice", R"({"job_name":null,"job_name":"x"})", "job_name",
+                  "given twice"},
         ErrorCase{"NotBase64", R"({"job_name":{"base64":"*"}})", "job_name.base64",
                   "not canonical base64"},
         ErrorCase{"Base64WithStrayBits", R"({"job_name":{"base64":"/x=="}})", "job_name.base64",
@@ -296,6 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "nested deeper than 32 levels"},
         ErrorCase{"TooLong", std::string(kJsonMaxBytes + 1, ' '), "", "longer than 64 MiB"}),
     [](const testing::TestParamInfo<ErrorCase>& param_info) { return param_info.param.name; });
+
+// null reads as an optional field left unassigned, at every depth and of every kind.
+TEST(JsonStrictReading, NullIsAnOptionalFieldLeftUnassigned) {
+  EXPECT_EQ(FromJson<TicketSettings>(
+                R"({"job_name":null,"media":null,"page_program":null,"run_length":null,)"
+                R"("misc":{"page_numbers":null,"cmyk_rendering_intent":null,"pincode":null}})"),
+            FromJson<TicketSettings>(R"({"misc":{}})"));
+  EXPECT_FALSE(FromJson<MediaSettings>(R"({"media_weight":null})").hasMediaWeight());
+}
 
 // --- Hostile input: the whole input is JSON, messages show what they quote ---------------------
 
