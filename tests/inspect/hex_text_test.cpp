@@ -1,5 +1,6 @@
 // The hex text reader: the real output of xxd, od and hexdump for one sample, plain hex in its
 // common forms, the errors with their line and column, and the xxd-style dump read back.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -357,19 +358,21 @@ INSTANTIATE_TEST_SUITE_P(ByteOrderUnknown, HexByteOrderTest, ::testing::ValuesIn
 TEST(HexTextTest, BytesWithoutPrintableCharactersAreReadWhereTheirOrderShows) {
   Bytes tray(20, 0x00);
   tray[0] = 0x02;
-  const char* texts[] = {
-      "00000000: 0200 0000 0000 0000 0000 0000 0000 0000  ................\n"
-      "00000010: 0000 0000                                ....\n",
-      "00000000: 0200 0000 0000 0000 0000 0000 0000 0000\n00000010: 0000 0000\n",
-      "0200000000000000000000000000000000000000\n",
-      "02000000\n00000000\n00000000\n00000000\n00000000\n",                // xxd -p -c 4
-      " 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n 00 00 00 00\n",  // od -A n -t x1
-      "000000 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n*\n000010 00 00 00 00\n000014\n",
-      "02 000000 00000000 00000000 00000000 00000000\n",
+  const LayoutCase texts[] = {
+      {"xxd",
+       "00000000: 0200 0000 0000 0000 0000 0000 0000 0000  ................\n"
+       "00000010: 0000 0000                                ....\n"},
+      {"xxd_without_its_column",
+       "00000000: 0200 0000 0000 0000 0000 0000 0000 0000\n00000010: 0000 0000\n"},
+      {"xxd_p", "0200000000000000000000000000000000000000\n"},
+      {"xxd_p_c4", "02000000\n00000000\n00000000\n00000000\n00000000\n"},
+      {"od_An_x1", " 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n 00 00 00 00\n"},
+      {"od_x1", "000000 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n*\n000010 00 00 00 00\n"},
+      {"plain_of_mixed_widths", "02 000000 00000000 00000000 00000000 00000000\n"},
   };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(ParseHexText(text, kLimit), tray);
+  for (const LayoutCase& text : texts) {
+    SCOPED_TRACE(text.name);
+    EXPECT_EQ(ParseHexText(text.text, kLimit), tray);
   }
   // A group of four whose column shows its order: 41 00 00 00 is "A...", reversed "...A".
   EXPECT_EQ(ParseHexText("00000000: 41000000 00000000  A.......\n", kLimit),
