@@ -249,7 +249,7 @@ void WriteAnnotateSeeds(const std::filesystem::path& folder, const std::string& 
 #undef JOBSPECI_FUZZ_INSPECT_SEQUENCE
 }
 
-// The seeds of the hex text reader's target: the layouts it reads, and two mistakes.
+// The seeds of the hex text reader's target: the layouts it reads, and the mistakes it names.
 void WriteHexTextSeeds(const std::filesystem::path& folder, const std::string& target) {
   const auto write = [&](const std::string& name, const std::string& text) {
     Write(folder, target, name, Bytes(text.begin(), text.end()));
@@ -268,6 +268,10 @@ void WriteHexTextSeeds(const std::filesystem::path& folder, const std::string& t
   write("plain", "01 0b00 0000\r\n63616665\n");
   write("odd_digits", "01 0b0\n");
   write("octal_offsets", "0000000 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n0000020 11\n");
+  // xxd's groups of four, whose order only a printable byte shows, and od's without offsets.
+  write("xxd_words", "00000000: 41000000 00000000  A.......\n00000008: 00000000  ....\n");
+  write("od_without_offsets", " 0002 0000 0000 0000 0000 0000 0000 0000\n*\n 0000 0001\n");
+  write("xxd_bits", "00000000: 00000001 01000001  .A\n");
 }
 
 // The seeds of the inspector's command layer: the first byte is the scenario (decode, decode

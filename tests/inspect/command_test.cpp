@@ -197,9 +197,6 @@ TEST(CommandTest, InputHasALimitThatAnOptionRaises) {
        std::string(kPrefix) + "larger than the input limit of 574 bytes (--max-input raises it)\n"},
   };
   for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
-  const Outcome not_a_size = Inspect({"decode", "--max-input", "lots"});
-  EXPECT_EQ(not_a_size.status, 2);
-  EXPECT_EQ(not_a_size.err.rfind("jobspeci-inspect: --max-input: lots", 0), 0u) << not_a_size.err;
 
   EXPECT_EQ(Inspect({"decode", "--max-input", "575", "--compact"}, Example()).status, 0);
   const Outcome raised = Inspect({"decode", "--hex", "--max-input", "2M", "--allow-trailing", "-t",
@@ -208,6 +205,117 @@ TEST(CommandTest, InputHasALimitThatAnOptionRaises) {
   EXPECT_EQ(raised.status, 0) << raised.err;
   EXPECT_EQ(Inspect({"decode", "--hex", "--allow-trailing"}, repeated).status, 0)
       << "the default limit is 64 MiB";
+}
+
+// A size is a whole number of bytes, or of K, M or G, more than 0 and no more than a size_t holds;
+// anything else is refused with the rule before it is used, and none is taken modulo 2^64.
+TEST(CommandTest, MaxInputTakesOnlyASizeByTheRule) {
+  const std::string rule =
+      ": give a size like 64M; K, M and G count in 1024s (--help lists the "
+      "options)\n";
+  const struct {
+    const char* size;
+    const char* fault;  // after "jobspeci-inspect: --max-input: "
+  } refused[] = {
+      {"-1", "'-1' is negative"},
+      {"-5K", "'-5K' is negative"},
+      {"0", "'0' reads nothing"},
+      {"0M", "'0M' reads nothing"},
+      {"lots", "'lots' is not a size"},
+      {"", "'' is not a size"},
+      {"1.5K", "'1.5K' is not a size"},
+      {"64T", "'64T' is not a size"},
+      {"0x40", "'0x40' is not a size"},
+      {"+64M", "'+64M' is not a size"},
+      {"64MM", "'64MM' is not a size"},
+      {"\x1b[2J", "'\\x1b[2J' is not a size"},
+      {"18446744073709551616", "'18446744073709551616' is more than 18446744073709551615 bytes"},
+      {"17179869184G", "'17179869184G' is more than 18446744073709551615 bytes"},
+      {"99999999999999999999999K", "'99999999999999999999999K' is more than"},
+  };
+  for (const auto& size : refused) {
+    SCOPED_TRACE(size.size);
+    const Outcome run = Inspect({"decode", "--max-input", size.size}, Example());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string begins = std::string("jobspeci-inspect: --max-input: ") + size.fault;
+    EXPECT_EQ(run.err.rfind(begins, 0), 0u) << run.err;
+    ASSERT_GE(run.err.size(), rule.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - rule.size()), rule) << run.err;
+  }
+  for (const char* size :
+       {"575", "1k", "1K", "1KiB", "1kb", "1 M", "17179869183G", "18446744073709551615"}) {
+    SCOPED_TRACE(size);
+    const Outcome run = Inspect({"decode", "--max-input", size, "--compact"}, Example());
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(
+      Inspect({"encode", "--max-input", "1KB"}, ExampleJson()).err,
+      std::string(kPrefix) + "larger than the input limit of 1 KiB (--max-input raises it)\n");
+}
+
+// The dumps of a TrayConfiguration with tray_id 2 in which nothing shows the byte order, as
+// `xxd -e` and `od -A n -t x4` print them, once read as tray_id 33554432 with exit status 0.
+TEST(CommandTest, HexTextThatDoesNotShowItsByteOrderIsRefused) {
+  const TroubleCase cases[] = {
+      {"xxd_e",
+       {"decode", "--hex", "-t", "TrayConfiguration"},
+       "00000000: 00000002 00000000 00000000 00000000  ................\n"
+       "00000010: 00000000                             ....\n",
+       std::string(kPrefix) +
+           "bad hex text: line 1, column 11: groups of 4 bytes without a character column that "
+           "shows their byte order (`xxd -e` writes a group's bytes in the machine's order, "
+           "`xxd -g 4` in the dump's); give the output of xxd, `od -A x -t x1` or `hexdump -C`\n"},
+      {"od_An_x4",
+       {"decode", "--hex", "--compact", "-t", "TrayConfiguration"},
+       " 00000002 00000000 00000000 00000000\n 00000000\n",
+       std::string(kPrefix) +
+           "bad hex text: line 1, column 2: groups of 4 bytes without offsets do not show their "
+           "byte order (`od -A n -t x4` writes a group's bytes in the machine's order, xxd's hex "
+           "in the dump's); give the output of xxd, `od -A x -t x1` or `hexdump -C`\n"},
+  };
+  for (const TroubleCase& trouble : cases) {
+    ExpectTrouble(trouble);
+    EXPECT_EQ(Inspect(trouble.arguments, trouble.input).out, "");
+  }
+  const Outcome xxd =
+      Inspect({"decode", "--hex", "--compact", "-t", "TrayConfiguration"},
+              "00000000: 0200 0000 0000 0000 0000 0000 0000 0000  ................\n"
+              "00000010: 0000 0000                                ....\n");
+  EXPECT_EQ(xxd.status, 0) << xxd.err;
+  EXPECT_EQ(xxd.out, "TrayConfiguration; tray_id=2; media=MediaSettings\n");
+}
+
+// Standard input from a terminal is announced, so that a run without a file does not seem to
+// hang; from a pipe or a file it is read without a word.
+TEST(CommandTest, ReadingATerminalSaysSo) {
+  const auto run = [](const std::vector<std::string>& arguments, bool input_is_terminal) {
+    std::istringstream in("");
+    std::ostringstream out;
+    std::ostringstream err;
+    inspect::Console console{in, out, err};
+    console.input_is_terminal = input_is_terminal;
+    const int status = inspect::RunInspect(arguments, console);
+    EXPECT_EQ(status, inspect::kExitTrouble);
+    return err.str();
+  };
+  const struct {
+    std::vector<std::string> arguments;
+    const char* what;
+  } reads[] = {{{"decode"}, "a dump"},
+               {{"decode", "--hex", "-"}, "a dump"},
+               {{"encode"}, "JSON"},
+               {{"diff", "-", "no-such-file"}, "a dump or JSON"}};
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.arguments.front());
+    EXPECT_EQ(run(read.arguments, true),
+              std::string("jobspeci-inspect: reading ") + read.what +
+                  " from standard input, a terminal, until Ctrl-D; a FILE argument reads a file "
+                  "instead\n"
+                  "jobspeci-inspect: standard input is empty\n");
+    EXPECT_EQ(run(read.arguments, false), "jobspeci-inspect: standard input is empty\n");
+  }
+  EXPECT_EQ(run({"decode", "no-such-file"}, true).find("reading"), std::string::npos);
 }
 
 TEST(CommandTest, TheCommandLineNamesTheMistake) {

@@ -1,5 +1,6 @@
 // The hex text reader: the real output of xxd, od and hexdump for one sample, plain hex in its
 // common forms, the errors with their line and column, and the xxd-style dump read back.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -185,7 +186,11 @@ const ErrorCase kErrors[] = {
      "offset 0x0 does not follow from the bytes before it, which end at 0x2"},
     {"star_not_whole_lines", "000000 01 02 03\n*\n000004\n", 3, 1,
      "offset 0x4 does not follow from the bytes before it, which end, repeated, at 0x3"},
-    {"star_in_plain_hex", "01 02\n*\n", 2, 1, "'*' is not a hex digit"},
+    // od -A n: its '*' lines are of no use without the offsets.
+    {"star_in_plain_hex", " 01 02\n*\n 03 04\n", 2, 1,
+     "a '*' line without offsets does not tell how many lines it stands for: `od -v` writes every "
+     "line"},
+    {"star_among_digits", "01 * 02\n", 1, 4, "'*' is not a hex digit"},
     {"star_last", "00000000: 0102  ..\n*\n", 2, 2, "'*' is not followed by the offset"},
     {"star_too_much", "000000 00 00 00 00\n*\nffffff00 00\n", 3, 1,
      "the '*' line stands for more bytes than the limit of 64 MiB"},
@@ -226,6 +231,14 @@ const ErrorCase kErrors[] = {
     {"xxd_e_last_line", "00000020: 00000000       01                    .....\n", 1, 26,
      "the character column '01                    .....' does not match the hex, which shows "
      "'....'"},
+    // Bits are no hex: the first bytes of the example ticket as `xxd -b` prints them.
+    {"xxd_b",
+     "00000000: 00000001 00001011 00000000 00000000 00000000 01110000  .....p\n"
+     "00000006: 01110010 01100101 01110000 01110010 01100101 01110011  repres\n",
+     1, 11, "binary digits, as `xxd -b` writes them, are no hex: give xxd's output without -b"},
+    {"xxd_b_without_printable_bytes",
+     "00000000: 00000010 00000000 00000000 00000000 00000000 00000000  ......\n", 1, 11,
+     "binary digits, as `xxd -b` writes them"},
     {"xxd_edited", "00000000: 010b 0000 0070 7265 7073 6573 732d 3037  .....prepress-07\n", 1, 52,
      "the character column '.....prepress-07' does not match the hex, which shows "
      "'.....prepsess-07'"},
@@ -260,6 +273,116 @@ TEST_P(HexErrorTest, SaysWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(Errors, HexErrorTest, ::testing::ValuesIn(kErrors),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// What every refusal of a layout gives as the fix.
+constexpr const char* kLayoutsRead = "; give the output of xxd, `od -A x -t x1` or `hexdump -C`";
+
+// Hex in groups of more than one byte, where nothing shows whether a group holds its bytes in the
+// dump's order or in the machine's, as the tools print a TrayConfiguration with tray_id 2 (02 00
+// 00 00, then 16 zero bytes) and two PageRangeSettings, none with a printable byte: no character
+// column that a reversed group would fail, no offsets that tell od from xxd.
+const ErrorCase kByteOrderUnknown[] = {
+    {"xxd_e",
+     "00000000: 00000002 00000000 00000000 00000000  ................\n"
+     "00000010: 00000000                             ....\n",
+     1, 11,
+     "groups of 4 bytes without a character column that shows their byte order (`xxd -e` writes a "
+     "group's bytes in the machine's order, `xxd -g 4` in the dump's)"},
+    {"xxd_e_g8", "00000000: 0000000000000002 0000000000000000  ................\n", 1, 11,
+     "groups of 8 bytes without a character column that shows their byte order"},
+    // xxd -e of PageRangeSettings 01 00 00 00 01 01 00 00 00 01 02 00 00 00 00 00 00 00 00 00,
+    // once refused only for the four bytes it left over, and of one with only its type set
+    // (01, then eleven zero bytes), once read as another value.
+    {"xxd_e_page_range",
+     "00000000: 00000001 00000101 00020100 00000000  ................\n"
+     "00000010: 00000000                             ....\n",
+     1, 11, "groups of 4 bytes without a character column that shows their byte order"},
+    {"xxd_e_page_range_type_only", "00000000: 00000001 00000000 00000000  ............\n", 1, 11,
+     "groups of 4 bytes without a character column"},
+    {"xxd_e_without_its_column",
+     "00000000: 00000002 00000000 00000000 00000000\n00000010: 00000000\n", 1, 11,
+     "groups of 4 bytes without a character column"},
+    // Its byte order right, but nothing in the text to tell it from xxd -e.
+    {"xxd_g4", "00000000: 02000000 00000000 00000000 00000000  ................\n", 1, 11,
+     "groups of 4 bytes without a character column"},
+    {"od_An_x2", " 0002 0000 0000 0000 0000 0000 0000 0000\n 0000 0000\n", 1, 2,
+     "groups of 2 bytes without offsets do not show their byte order (`od -A n -t x2` writes a "
+     "group's bytes in the machine's order, xxd's hex in the dump's)"},
+    {"od_An_x4", " 00000002 00000000 00000000 00000000\n 00000000\n", 1, 2,
+     "groups of 4 bytes without offsets do not show their byte order (`od -A n -t x4`"},
+    {"od_An_x8", " 0000000000000002 0000000000000000\n 0000000000000000\n", 1, 2,
+     "groups of 8 bytes without offsets do not show their byte order (`od -A n -t x8`"},
+    {"od_An_x4z",
+     " 00000002 00000000 00000000 00000000  >................<\n"
+     " 00000000                             >....<\n",
+     1, 2, "groups of 4 bytes without offsets"},
+    {"od_An_x2_repeats", " 0000 0000 0000 0000 0000 0000 0000 0000\n*\n 0000 0001\n", 1, 2,
+     "groups of 2 bytes without offsets"},
+    // Two words of plain hex are as much xxd's hex column as od's.
+    {"plain_words", "0200 0000\n0000 0000\n", 1, 1, "groups of 2 bytes without offsets"},
+    {"od_x2", "0000000 0002 0000 0000 0000 0000 0000 0000 0000\n0000020 0000 0000\n0000024\n", 1, 9,
+     "groups of 2 bytes after an offset, as `od -t x2` and hexdump without -C write them"},
+    {"od_x4", "0000000 00000002 00000000 00000000 00000000\n0000020 00000000\n0000024\n", 1, 9,
+     "groups of 4 bytes after an offset, as `od -t x4`"},
+    {"od_x8", "0000000 0000000000000002 0000000000000000\n0000020 0000000000000000\n0000024\n", 1,
+     9, "groups of 8 bytes after an offset, as `od -t x8`"},
+};
+
+class HexByteOrderTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(HexByteOrderTest, IsRefusedWithTheLayoutsThatAreRead) {
+  const ErrorCase& error = GetParam();
+  try {
+    const Bytes bytes = ParseHexText(error.text, kLimit);
+    FAIL() << "read as " << ::testing::PrintToString(bytes);
+  } catch (const HexTextError& thrown) {
+    const std::string message = thrown.what();
+    EXPECT_EQ(message.rfind("line " + std::to_string(error.line) + ", column " +
+                                std::to_string(error.column) + ": ",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find(error.message), std::string::npos) << message;
+    const std::string fix = kLayoutsRead;
+    EXPECT_EQ(message.substr(message.size() - std::min(message.size(), fix.size())), fix)
+        << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrderUnknown, HexByteOrderTest, ::testing::ValuesIn(kByteOrderUnknown),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The same bytes where their order shows: in single bytes, in xxd's groups of two (`xxd -e`
+// writes four unless told), in plain hex of one group a line as `xxd -p` writes it, or with a
+// character column that a reversed group would not match.
+TEST(HexTextTest, BytesWithoutPrintableCharactersAreReadWhereTheirOrderShows) {
+  Bytes tray(20, 0x00);
+  tray[0] = 0x02;
+  const LayoutCase texts[] = {
+      {"xxd",
+       "00000000: 0200 0000 0000 0000 0000 0000 0000 0000  ................\n"
+       "00000010: 0000 0000                                ....\n"},
+      {"xxd_without_its_column",
+       "00000000: 0200 0000 0000 0000 0000 0000 0000 0000\n00000010: 0000 0000\n"},
+      {"xxd_p", "0200000000000000000000000000000000000000\n"},
+      {"xxd_p_c4", "02000000\n00000000\n00000000\n00000000\n00000000\n"},
+      {"od_An_x1", " 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n 00 00 00 00\n"},
+      {"od_x1", "000000 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n*\n000010 00 00 00 00\n"},
+      {"plain_of_mixed_widths", "02 000000 00000000 00000000 00000000 00000000\n"},
+  };
+  for (const LayoutCase& text : texts) {
+    SCOPED_TRACE(text.name);
+    EXPECT_EQ(ParseHexText(text.text, kLimit), tray);
+  }
+  // A group of four whose column shows its order: 41 00 00 00 is "A...", reversed "...A".
+  EXPECT_EQ(ParseHexText("00000000: 41000000 00000000  A.......\n", kLimit),
+            (Bytes{0x41, 0, 0, 0, 0, 0, 0, 0}));
+  // One group settles the whole dump.
+  EXPECT_EQ(
+      ParseHexText("00000000: 00000000 00000000  ........\n00000008: 41000000  A...\n", kLimit)
+          .size(),
+      12u);
+}
 
 }  // namespace
 }  // namespace jobspeci_test

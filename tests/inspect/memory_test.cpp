@@ -1,6 +1,7 @@
 // The inspector's memory against the library's: every way of decoding a dump takes at most twice
-// the heap at its peak that reading the dump and calling the marshaller's Decode take. This
-// binary replaces the global operator new with one that counts the bytes held.
+// the heap at its peak that reading the dump and calling the marshaller's Decode take; and hex
+// text that stands for more than the memory at hand is refused in words. This binary replaces
+// the global operator new with one that counts the bytes held and can refuse a large block.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,7 @@ namespace {
 struct Heap {
   std::size_t held = 0;
   std::size_t peak = 0;
+  std::size_t largest_block = SIZE_MAX;  // a larger one throws std::bad_alloc, as if memory ran out
 };
 Heap heap;
 
@@ -32,6 +34,7 @@ Heap heap;
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* Allocate(std::size_t size) {
+  if (size > heap.largest_block) throw std::bad_alloc();
   auto* block = static_cast<unsigned char*>(std::malloc(kHeader + size));
   if (block == nullptr) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = size;
@@ -121,6 +124,25 @@ TEST(InspectMemoryTest, DecodingTakesAtMostTwiceWhatTheLibrarysDecodeTakes) {
     ASSERT_EQ(status, 0) << error.str();
     EXPECT_LE(inspector, 2 * library) << "the library's Decode takes " << library << " bytes";
   }
+}
+
+// A '*' line within a raised limit that stands for more than the memory at hand (17 TB here; the
+// memory is cut to 1 GiB, so that the run is the same on every machine and under a sanitizer).
+TEST(InspectMemoryTest, AStarLineBeyondTheMemoryIsRefusedInWords) {
+  std::istringstream input("000000 00 00 00 00\n*\n100000000000 01\n");
+  std::ostringstream output;
+  std::ostringstream error;
+  inspect::Console console{input, output, error};
+  heap.largest_block = std::size_t{1} << 30;
+  const int status = inspect::RunInspect(
+      {"decode", "--hex", "--max-input", "17179869183G", "-t", "PageRangesList"}, console);
+  heap.largest_block = SIZE_MAX;
+  EXPECT_EQ(status, inspect::kExitTrouble);
+  EXPECT_EQ(output.str(), "");
+  EXPECT_EQ(error.str(),
+            "jobspeci-inspect: standard input: bad hex text: line 3, column 1: the '*' line stands "
+            "for 17592186044412 more bytes, more than there is memory for (is the offset after it "
+            "right?)\n");
 }
 
 }  // namespace

@@ -303,9 +303,15 @@ TEST_F(ToolTest, HelpOnEverySubcommandAndTheVersion) {
   EXPECT_EQ(version.out, "jobspeci-inspect " JOBSPECI_VERSION_STRING "\n");
 }
 
-// Runs the program as from a shell in a terminal: its standard output a pseudo-terminal, what
-// reaches the terminal returned as `out`, without the carriage returns that the terminal adds.
-Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
+// Where a run's terminal is: its standard output, or its standard input.
+enum class TerminalAt { kOutput, kInput };
+
+// Runs the program as from a shell in a terminal. With the terminal as its standard output, what
+// reaches the terminal is returned as `out`, without the carriage returns that the terminal adds;
+// with the terminal as its standard input, the terminal ends the input at once (Ctrl-D) and `out`
+// is what the program wrote to its standard output.
+Outcome InspectOnTerminal(const std::vector<std::string>& arguments,
+                          TerminalAt at = TerminalAt::kOutput) {
   Outcome run;
   int terminal = -1;
   int program_side = -1;
@@ -314,11 +320,17 @@ Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
     return run;
   }
   ScratchFiles files(kScratchPrefix);
+  const std::string out = files.File("terminal_stdout", "");
   const std::string err = files.File("terminal_stderr", "");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, program_side, 1);
+  if (at == TerminalAt::kOutput) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, program_side, 1);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, program_side, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addclose(&actions, terminal);
   posix_spawn_file_actions_addclose(&actions, program_side);
@@ -332,10 +344,15 @@ Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_destroy(&actions);
   ::close(program_side);
   if (spawned == 0) {
-    // Read while the program writes, so that a full terminal never holds it up.
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = ::read(terminal, buffer, sizeof buffer)) > 0) run.out.append(buffer, count);
+    if (at == TerminalAt::kOutput) {
+      // Read while the program writes, so that a full terminal never holds it up.
+      char buffer[4096];
+      ssize_t count = 0;
+      while ((count = ::read(terminal, buffer, sizeof buffer)) > 0) run.out.append(buffer, count);
+    } else {
+      const char end_of_input = 0x04;
+      EXPECT_EQ(::write(terminal, &end_of_input, 1), 1) << std::strerror(errno);
+    }
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
     if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
@@ -343,9 +360,25 @@ Outcome InspectOnTerminal(const std::vector<std::string>& arguments) {
     ADD_FAILURE() << "cannot run the program: " << std::strerror(spawned);
   }
   ::close(terminal);
-  run.out.erase(std::remove(run.out.begin(), run.out.end(), '\r'), run.out.end());
+  if (at == TerminalAt::kOutput) {
+    run.out.erase(std::remove(run.out.begin(), run.out.end(), '\r'), run.out.end());
+  } else {
+    run.out = ReadFile(out);
+  }
   run.err = ReadFile(err);
   return run;
+}
+
+// decode without a file, at a terminal, says that it reads standard input rather than wait in
+// silence; from a pipe it says nothing (DumpCutShortSaysWhereItStopped).
+TEST_F(ToolTest, DecodeFromATerminalSaysItReadsStandardInput) {
+  const Outcome run = InspectOnTerminal({"decode"}, TerminalAt::kInput);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "jobspeci-inspect: reading a dump from standard input, a terminal, until Ctrl-D; a "
+            "FILE argument reads a file instead\n"
+            "jobspeci-inspect: standard input is empty\n");
 }
 
 // Raw wire bytes would reach the terminal and could change its settings: they are refused there,

@@ -76,7 +76,16 @@ void AddMaxInputOption(CLI::App& command, InputOptions& options) {
                   "The most bytes to read, and that hex text may stand for (default 64M; K, M "
                   "and G count in 1024s)")
       ->type_name("SIZE")
-      ->transform(CLI::AsSizeValue(false).description(""));
+      ->transform(CLI::Validator(
+          [](std::string& text) {
+            try {
+              text = std::to_string(SizeFromText(text));
+              return std::string();
+            } catch (const std::invalid_argument& fault) {
+              return std::string(fault.what());
+            }
+          },
+          ""));
 }
 
 void AddDumpOptions(CLI::App& command, InputOptions& options) {
@@ -131,7 +140,7 @@ class Runner {
     console_.output.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 
-  std::vector<std::uint8_t> ReadAll(const std::string& file, std::size_t limit);
+  std::vector<std::uint8_t> ReadAll(const std::string& file, std::size_t limit, const char* what);
   std::vector<std::uint8_t> ReadDumpBytes(const std::string& file, const InputOptions& options);
   DumpValue ReadValueFile(const std::string& file, const InputOptions& options);
   void PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex);
@@ -148,8 +157,10 @@ class Runner {
 }
 
 // The whole of a file, or of standard input for "-", refused past `limit` bytes without reading
-// further, and refused when empty.
-std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t limit) {
+// further, and refused when empty. `what` names what it holds, for the notice that a terminal
+// is read.
+std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t limit,
+                                          const char* what) {
   std::vector<std::uint8_t> bytes;
   constexpr std::size_t kChunk = std::size_t{1} << 16;
   // Room for `wanted` more bytes, but for no more than one past the limit.
@@ -158,6 +169,11 @@ std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t l
     bytes.resize(bytes.size() + (wanted <= allowed ? wanted : allowed + 1));
   };
   if (file == "-") {
+    if (console_.input_is_terminal) {
+      console_.error << kProgram << ": reading " << what
+                     << " from standard input, a terminal, until Ctrl-D; a FILE argument reads a "
+                        "file instead\n";
+    }
     std::istream& in = console_.input;
     while (in && bytes.size() <= limit) {
       const std::size_t before = bytes.size();
@@ -213,7 +229,7 @@ std::vector<std::uint8_t> FromHex(const std::string& file, const std::vector<std
 // The bytes of a dump, from a file or standard input, raw or as hex text; never none.
 std::vector<std::uint8_t> Runner::ReadDumpBytes(const std::string& file,
                                                 const InputOptions& options) {
-  std::vector<std::uint8_t> bytes = ReadAll(file, options.max_input);
+  std::vector<std::uint8_t> bytes = ReadAll(file, options.max_input, "a dump");
   if (!options.hex) return bytes;
   bytes = FromHex(file, bytes, options.max_input);
   if (bytes.empty()) throw Trouble(Source(file) + ": " + kNoHexBytes);
@@ -305,7 +321,7 @@ DumpValue ValueOrTrouble(Reading reading, const std::string& file) {
 // that looks like JSON is read as JSON, and, where that fails, as a dump, since a dump can begin
 // with the byte of "{" or "["; only when neither reads is it trouble, with both reasons.
 DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& options) {
-  const std::vector<std::uint8_t> content = ReadAll(file, options.max_input);
+  const std::vector<std::uint8_t> content = ReadAll(file, options.max_input, "a dump or JSON");
   std::optional<JsonError> json_error;
   if (LooksLikeJson(AsText(content))) {
     try {
@@ -404,7 +420,7 @@ void Runner::PrintBytes(const std::vector<std::uint8_t>& bytes, bool hex) {
 
 int Runner::Encode(const std::string& file, const InputOptions& options, bool hex) {
   CheckType(options);
-  const std::vector<std::uint8_t> json = ReadAll(file, options.max_input);
+  const std::vector<std::uint8_t> json = ReadAll(file, options.max_input, "JSON");
   DumpValue value = [&] {
     try {
       return ValueOfJson(options.type, AsText(json));
@@ -443,7 +459,9 @@ constexpr const char* kHexHelp =
     "length, or what xxd (also -p, -g, -a), `od -A x -t x1` (also x1z) or\n"
     "`hexdump -C` print; their offset and character columns are skipped, once\n"
     "the characters are found to match the bytes. Hex text in groups of bytes\n"
-    "in the machine's order (`od -t x2`, plain hexdump, `xxd -e`) is refused.\n";
+    "in the machine's order (`od -t x2`, plain hexdump, `xxd -e`) is refused, and\n"
+    "so are groups of more than one byte whose order nothing shows: `xxd -g 4`\n"
+    "without a printable byte, `od -A n -t x2`.\n";
 
 constexpr const char* kAnnotateHelp =
     "--annotate prints, instead of the text, one line per field in declared\n"

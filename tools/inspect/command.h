@@ -37,6 +37,8 @@ struct Console {
   // Standard output is a terminal: raw wire bytes are refused there, as binary output is by
   // well-behaved tools.
   bool output_is_terminal = false;
+  // Standard input is a terminal: a run that reads it says so first, since it would seem to hang.
+  bool input_is_terminal = false;
 };
 
 // Runs jobspeci-inspect with `arguments`, those after the program's name, and returns its exit

@@ -1,6 +1,10 @@
 #include "hex_text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <limits>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -11,6 +15,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The longest piece of the text that a message quotes.
 constexpr std::size_t kMostQuoted = 40;
+
+// The fix that every refusal of a layout gives: the commands whose output is read.
+constexpr std::string_view kLayoutsRead = "give the output of xxd, `od -A x -t x1` or `hexdump -C`";
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -109,6 +116,62 @@ bool IsWordGrouped(const std::vector<Token>& tokens) {
   return true;
 }
 
+// The widths of od's groups, in bytes, as -t x2, x4 and x8 write them: 4, 8 or 16 digits.
+bool IsOdGroupWidth(std::size_t digits) { return digits == 4 || digits == 8 || digits == 16; }
+
+// Plain hex that could as well be `od -A n -t x2` (x4, x8), whose groups hold their bytes in the
+// machine's order, as xxd's hex, which holds them in the dump's: every group of one of od's
+// widths, and either a line of more than one group or lines led by a blank, as od writes them
+// (xxd -p writes one group a line, from the start of the line). Lines "*" and od's character
+// columns (-t x2z) are no groups. Gives the groups' width in bytes.
+std::optional<std::size_t> OdGroupsWithoutOffsets(std::string_view text) {
+  std::size_t width = 0;
+  bool like_od = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::vector<Token> tokens = Tokens(line);
+    if (tokens.empty() || (tokens.size() == 1 && tokens.front().text == "*")) continue;
+    std::size_t groups = 0;
+    for (const Token& token : tokens) {
+      if (groups > 0 && OpensCharacterColumn(token)) break;
+      if (width == 0) width = token.text.size();
+      if (token.text.size() != width || !IsOdGroupWidth(width) || !IsHex(token.text)) {
+        return std::nullopt;
+      }
+      ++groups;
+    }
+    like_od = like_od || groups > 1 || tokens.front().column > 0;
+  }
+  if (!like_od) return std::nullopt;
+  return width / 2;
+}
+
+// `xxd -e` writes little-endian groups of four bytes unless -g gives another power of two;
+// groups of two are xxd's own.
+bool IsXxdWordWidth(std::size_t bytes) { return bytes >= 4 && (bytes & (bytes - 1)) == 0; }
+
+// "00000001 00001011 ...": a byte as eight binary digits, as `xxd -b` writes it.
+bool IsBits(std::string_view group) {
+  return group.size() == 8 && group.find_first_not_of("01") == std::string_view::npos;
+}
+
+// A character column `rest` is that of a line whose bytes `shown` shows: blanks, then the
+// characters, of which those at the end may be lost (as blanks, in a copy).
+bool ColumnShows(std::string_view rest, std::string_view shown) {
+  const std::string_view expected = TrimmedRight(shown);
+  return rest.size() >= expected.size() && rest.substr(rest.size() - expected.size()) == expected &&
+         std::all_of(rest.begin(), rest.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                     IsBlank);
+}
+
+std::string ShownAsCharacters(const std::vector<std::uint8_t>& bytes) {
+  std::string shown;
+  for (const std::uint8_t byte : bytes) shown += ShownAsCharacter(byte);
+  return shown;
+}
+
 Layout LayoutOf(const std::vector<Token>& tokens) {
   const std::string_view first = tokens.front().text;
   if (first.size() >= 2 && first.back() == ':' && IsHex(first.substr(0, first.size() - 1))) {
@@ -127,6 +190,7 @@ class Parser {
   explicit Parser(std::size_t max_bytes) : max_bytes_(max_bytes) {}
 
   std::vector<std::uint8_t> Parse(std::string_view text) {
+    const std::string_view whole = text;
     std::optional<Layout> layout;
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
@@ -136,12 +200,21 @@ class Parser {
       const std::vector<Token> tokens = Tokens(line_);
       if (tokens.empty()) continue;
       if (closed_) Fail(tokens.front().column, "the dump goes on after the line of its length");
-      if (!layout) layout = LayoutOf(tokens);
+      if (!layout) {
+        layout = LayoutOf(tokens);
+        if (*layout == Layout::kPlain) RefuseOdGroups(tokens.front(), whole);
+      }
       if (*layout == Layout::kWords) RefuseWords(tokens[1]);
+      const bool star = tokens.size() == 1 && tokens.front().text == "*";
       if (*layout == Layout::kPlain) {
+        if (star) {
+          Fail(tokens.front().column,
+               "a '*' line without offsets does not tell how many lines it stands for: `od -v` "
+               "writes every line");
+        }
         line_bytes_.clear();
         for (const Token& token : tokens) Digits(token);
-      } else if (tokens.size() == 1 && tokens.front().text == "*") {
+      } else if (star) {
         if (line_bytes_.empty()) Fail(tokens.front().column, "'*' before any line to repeat");
         repeat_ = true;
       } else if (*layout == Layout::kXxd) {
@@ -151,6 +224,14 @@ class Parser {
       }
     }
     if (repeat_) Fail(line_.size(), "'*' is not followed by the offset where the repeat ends");
+    if (xxd_words_ && !order_shown_) {
+      throw HexTextError(xxd_words_->line, xxd_words_->column + 1,
+                         "groups of " + std::to_string(xxd_words_->bytes) +
+                             " bytes without a character column that shows their byte order "
+                             "(`xxd -e` writes a group's bytes in the machine's order, `xxd -g " +
+                             std::to_string(xxd_words_->bytes) + "` in the dump's); " +
+                             std::string(kLayoutsRead));
+    }
     return std::move(bytes_);
   }
 
@@ -169,8 +250,20 @@ class Parser {
     Fail(group.column, "groups of " + std::to_string(bytes) +
                            " bytes after an offset, as `od -t x" + std::to_string(bytes) +
                            "` and hexdump without -C write them, show each group's bytes in the "
-                           "machine's order, not in the dump's; give the output of xxd, "
-                           "`od -A x -t x1` or `hexdump -C`");
+                           "machine's order, not in the dump's; " +
+                           std::string(kLayoutsRead));
+  }
+
+  // Plain hex that `od -A n` may have written, refused at its first group.
+  void RefuseOdGroups(const Token& first, std::string_view text) const {
+    const std::optional<std::size_t> bytes = OdGroupsWithoutOffsets(text);
+    if (!bytes) return;
+    Fail(first.column, "groups of " + std::to_string(*bytes) +
+                           " bytes without offsets do not show their byte order (`od -A n -t x" +
+                           std::to_string(*bytes) +
+                           "` writes a group's bytes in the machine's order, xxd's hex in the "
+                           "dump's); " +
+                           std::string(kLayoutsRead));
   }
 
   // The bytes of a group of an even number of digits.
@@ -222,12 +315,25 @@ class Parser {
     if (gap > max_bytes_ - bytes_.size()) FailBeyondLimit(token.column, "the '*' line stands for");
     // Room for the copies and for the few lines that usually follow, so that they do not double
     // what a long repeat took; many short repeats grow it by doubling, as pushes do.
-    const std::size_t needed = bytes_.size() + static_cast<std::size_t>(gap) + kRoomAfterRepeat;
-    if (needed > bytes_.capacity()) bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
-    const std::vector<std::uint8_t> line = line_bytes_;
-    for (std::uint64_t copy = 0; copy < gap / line.size(); ++copy) {
-      bytes_.insert(bytes_.end(), line.begin(), line.end());
+    const std::size_t copies = bytes_.size() + static_cast<std::size_t>(gap);
+    const std::size_t needed = std::max(copies, copies + kRoomAfterRepeat);
+    try {
+      if (needed > bytes_.capacity()) bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
+      const std::vector<std::uint8_t> line = line_bytes_;
+      for (std::uint64_t copy = 0; copy < gap / line.size(); ++copy) {
+        bytes_.insert(bytes_.end(), line.begin(), line.end());
+      }
+    } catch (const std::bad_alloc&) {
+      FailBeyondMemory(token.column, gap);
+    } catch (const std::length_error&) {
+      FailBeyondMemory(token.column, gap);
     }
+  }
+
+  // A limit raised past the memory at hand leaves that memory to refuse what a '*' line asks.
+  [[noreturn]] void FailBeyondMemory(std::size_t column, std::uint64_t gap) const {
+    Fail(column, "the '*' line stands for " + std::to_string(gap) +
+                     " more bytes, more than there is memory for (is the offset after it right?)");
   }
 
   // "00000010: 0102 0304 ...  ....": the groups up to two blanks in a row, then the character
@@ -242,36 +348,71 @@ class Parser {
     std::size_t i = first.column + first.text.size();
     if (i < line_.size() && line_[i] == ' ') ++i;
     const std::size_t end = std::min(line_.find("  ", i), line_.size());
-    for (const Token& token : Tokens(line_.substr(i, end - i))) {
-      Digits({token.text, i + token.column});
+    std::vector<Token> groups = Tokens(line_.substr(i, end - i));
+    for (Token& group : groups) {
+      group.column += i;
+      Digits(group);
     }
-    CheckXxdColumn(end);
+    if (!groups.empty() && !xxd_words_ && IsXxdWordWidth(groups.front().text.size() / 2)) {
+      xxd_words_ = XxdWords{line_number_, groups.front().column, groups.front().text.size() / 2};
+    }
+    CheckXxdColumn(end, groups);
   }
 
   // xxd pads the groups of a short line so that its column stands where those of full lines
   // do: after the groups come blanks, then one character per byte. A column whose blanks at the
-  // end were lost in a copy is accepted too.
-  void CheckXxdColumn(std::size_t start) {
+  // end were lost in a copy is accepted too. A column that matches shows the byte order of
+  // groups of four or more bytes where it would not match them reversed, as `xxd -e` shows them.
+  void CheckXxdColumn(std::size_t start, const std::vector<Token>& groups) {
     const std::string_view rest = TrimmedRight(line_.substr(start));
     if (rest.empty()) return;
-    const std::string shown = ShownBytes();
-    const std::string_view expected = TrimmedRight(shown);
-    const bool matches =
-        rest.size() >= expected.size() && rest.substr(rest.size() - expected.size()) == expected &&
-        std::all_of(rest.begin(), rest.end() - static_cast<std::ptrdiff_t>(expected.size()),
-                    IsBlank);
-    if (matches) return;
+    const std::string shown = ShownAsCharacters(line_bytes_);
+    if (ColumnShows(rest, shown)) {
+      if (xxd_words_ && !order_shown_) order_shown_ = !ColumnShows(rest, GroupsReversed(groups));
+      return;
+    }
     const std::size_t column = start + rest.find_first_not_of(" \t\v\f\r");
+    if (!groups.empty() &&
+        std::all_of(groups.begin(), groups.end(),
+                    [](const Token& group) { return IsBits(group.text); }) &&
+        ColumnShows(rest, BitsShown(groups))) {
+      Fail(groups.front().column,
+           "binary digits, as `xxd -b` writes them, are no hex: give xxd's output without -b");
+    }
     FailColumn(column, line_.substr(column, start + rest.size() - column), shown,
                ": the hex of `xxd -e` is not in the dump's byte order (give xxd's output without "
                "-e);");
+  }
+
+  // The characters that the line's bytes would show were each group's bytes in the other order.
+  std::string GroupsReversed(const std::vector<Token>& groups) const {
+    std::vector<std::uint8_t> reversed;
+    auto group_start = line_bytes_.begin();
+    for (const Token& group : groups) {
+      const auto group_end = group_start + static_cast<std::ptrdiff_t>(group.text.size() / 2);
+      reversed.insert(reversed.end(), std::make_reverse_iterator(group_end),
+                      std::make_reverse_iterator(group_start));
+      group_start = group_end;
+    }
+    return ShownAsCharacters(reversed);
+  }
+
+  // The characters of the bytes that groups of eight binary digits stand for.
+  static std::string BitsShown(const std::vector<Token>& groups) {
+    std::vector<std::uint8_t> bytes;
+    for (const Token& group : groups) {
+      std::uint8_t byte = 0;
+      for (const char bit : group.text) byte = static_cast<std::uint8_t>(byte << 1 | (bit - '0'));
+      bytes.push_back(byte);
+    }
+    return ShownAsCharacters(bytes);
   }
 
   // ">....<" or "|....|": exactly one character per byte between the marks.
   void CheckDelimitedColumn(const Token& opening) {
     const std::string_view column = TrimmedRight(line_.substr(opening.column));
     const char close = column.front() == '>' ? '<' : '|';
-    const std::string shown = ShownBytes();
+    const std::string shown = ShownAsCharacters(line_bytes_);
     if (column.size() >= 2 && column.back() == close &&
         column.substr(1, column.size() - 2) == shown) {
       return;
@@ -284,12 +425,6 @@ class Parser {
     Fail(column, "the character column " + Quoted(found) + " does not match the hex, which shows " +
                      Quoted(shown) + cause +
                      " after an edit of the hex, delete the column or edit it too");
-  }
-
-  std::string ShownBytes() const {
-    std::string shown;
-    for (const std::uint8_t byte : line_bytes_) shown += ShownAsCharacter(byte);
-    return shown;
   }
 
   // "000010 01 02 ..." with a character column in > < or | | after the bytes, or the offset
@@ -326,6 +461,14 @@ class Parser {
   std::optional<std::uint64_t> base_;     // the first offset
   bool repeat_ = false;                   // a "*" waits for the next offset
   bool closed_ = false;                   // a line with only an offset was read
+  // xxd's first line of groups of four bytes or more, which `xxd -e` writes reversed.
+  struct XxdWords {
+    std::size_t line;
+    std::size_t column;
+    std::size_t bytes;
+  };
+  std::optional<XxdWords> xxd_words_;
+  bool order_shown_ = false;  // a character column matched those groups, and not them reversed
 };
 
 }  // namespace
@@ -347,6 +490,48 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     text.remove_prefix(kByteOrderMark.size());
   }
   return text;
+}
+
+std::size_t SizeFromText(std::string_view text) {
+  const auto refused = [&](const std::string& fault) {
+    return std::invalid_argument(Quoted(text) + " " + fault +
+                                 ": give a size like 64M; K, M and G count in 1024s");
+  };
+  constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+  std::string_view rest = text;
+  const bool negative = !rest.empty() && rest.front() == '-';
+  if (negative) rest.remove_prefix(1);
+  const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+  if (digits == 0) throw refused("is not a size");
+  // The number, checked against the most before each step, and whether it is past the most.
+  std::size_t number = 0;
+  bool too_large = false;
+  for (const char digit : rest.substr(0, digits)) {
+    const auto value = static_cast<std::size_t>(digit - '0');
+    too_large = too_large || number > (kMost - value) / 10;
+    if (!too_large) number = number * 10 + value;
+  }
+  rest.remove_prefix(digits);
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+  std::string unit;
+  for (const char c : rest) unit += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t factor = 1;
+  if (!unit.empty() && unit != "b") {
+    const std::string_view prefixes = "kmg";
+    const std::size_t prefix = prefixes.find(unit.front());
+    const std::string_view suffix = std::string_view(unit).substr(1);
+    if (prefix == std::string_view::npos ||
+        (!suffix.empty() && suffix != "b" && suffix != "i" && suffix != "ib")) {
+      throw refused("is not a size");
+    }
+    factor = std::size_t{1} << (10 * (prefix + 1));
+  }
+  if (negative) throw refused("is negative");
+  if (too_large || number > kMost / factor) {
+    throw refused("is more than " + std::to_string(kMost) + " bytes");
+  }
+  if (number == 0) throw refused("reads nothing");
+  return number * factor;
 }
 
 std::string SizeText(std::uint64_t bytes) {

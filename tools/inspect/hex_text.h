@@ -48,14 +48,26 @@ class HexTextError : public std::runtime_error {
 // hexdump's groups of two, four or eight bytes (`od -t x2`, plain `hexdump`), which hold each
 // group's bytes in the machine's order, and little-endian groups (`xxd -e`), which the character
 // column, wherever there is one, shows up: every character of a column must be the byte below
-// it, as the tools write it ('.' for a byte outside printable ASCII).
+// it, as the tools write it ('.' for a byte outside printable ASCII). Where nothing shows the
+// order, the text is refused too: xxd's groups of four bytes or more (xxd -e writes four unless
+// -g says otherwise; two are xxd's own) unless a character column matches them and would not
+// match them reversed, and plain hex all in groups of two, four or eight bytes on lines led by a
+// blank or of more than one group, as `od -A n -t x2` writes them. Bits (`xxd -b`) are refused
+// as bits, and a "*" line in plain hex, whose count of lines no offset gives, with `od -v`.
 //
 // More than `max_bytes` bytes, the copies of "*" lines included, are refused before they are
-// made (beyond_limit()). Throws HexTextError for anything else.
+// made (beyond_limit()), and copies beyond the memory at hand when they are. Throws HexTextError
+// for anything else.
 std::vector<std::uint8_t> ParseHexText(std::string_view text, std::size_t max_bytes);
 
 // `text` without the UTF-8 byte order mark that some editors write at its front.
 std::string_view WithoutByteOrderMark(std::string_view text);
+
+// The size that `text` writes, as --max-input takes it: a whole number of bytes, or of KiB, MiB
+// or GiB with K, M or G after it ("64M"; also in lower case, with B or iB after it, and blanks
+// before it), more than 0 and no more than a size_t holds. Throws std::invalid_argument that
+// quotes the text, says what is wrong with it and gives the rule.
+std::size_t SizeFromText(std::string_view text);
 
 // A size as the inspector's messages write it: "64 MiB", "3 KiB", "575 bytes", "1 byte".
 std::string SizeText(std::uint64_t bytes);

@@ -15,7 +15,8 @@
 int main(int argc, char** argv) {
   namespace inspect = zarn::iface::jobspeci::inspect;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  inspect::Console console{std::cin, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1};
+  inspect::Console console{std::cin, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
+                           ::isatty(STDIN_FILENO) == 1};
   const int status = inspect::RunInspect(arguments, console);
   // Output that did not reach its file is trouble too: a full disk, a closed descriptor.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
