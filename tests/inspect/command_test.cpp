@@ -13,6 +13,7 @@
 
 #include "example_ticket.h"
 #include "hex_dump.h"
+#include "jobspeci/internal/shown_text.h"
 #include "jobspeci/jobspeci.h"
 #include "jobspeci/json.h"
 #include "support/scratch_files.h"
@@ -205,6 +206,13 @@ TEST(CommandTest, InputHasALimitThatAnOptionRaises) {
   EXPECT_EQ(raised.status, 0) << raised.err;
   EXPECT_EQ(Inspect({"decode", "--hex", "--allow-trailing"}, repeated).status, 0)
       << "the default limit is 64 MiB";
+
+  // The limit is the JSON reader's too: JSON past 64 MiB is read once it is raised.
+  TicketSettings long_name;
+  long_name.setJobName(std::string(std::size_t{65} << 20, 'j'));
+  const Outcome encoded = Inspect({"encode", "--max-input", "66M"}, ToJson(long_name));
+  EXPECT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_EQ(encoded.out, Dump(long_name));
 }
 
 // A size is a whole number of bytes, or of K, M or G, more than 0 and no more than a size_t holds;
@@ -217,21 +225,21 @@ TEST(CommandTest, MaxInputTakesOnlyASizeByTheRule) {
     const char* size;
     const char* fault;  // after "jobspeci-inspect: --max-input: "
   } refused[] = {
-      {"-1", "'-1' is negative"},
-      {"-5K", "'-5K' is negative"},
-      {"0", "'0' reads nothing"},
-      {"0M", "'0M' reads nothing"},
-      {"lots", "'lots' is not a size"},
-      {"", "'' is not a size"},
-      {"1.5K", "'1.5K' is not a size"},
-      {"64T", "'64T' is not a size"},
-      {"0x40", "'0x40' is not a size"},
-      {"+64M", "'+64M' is not a size"},
-      {"64MM", "'64MM' is not a size"},
-      {"\x1b[2J", "'\\x1b[2J' is not a size"},
-      {"18446744073709551616", "'18446744073709551616' is more than 18446744073709551615 bytes"},
-      {"17179869184G", "'17179869184G' is more than 18446744073709551615 bytes"},
-      {"99999999999999999999999K", "'99999999999999999999999K' is more than"},
+      {"-1", "\"-1\" is negative"},
+      {"-5K", "\"-5K\" is negative"},
+      {"0", "\"0\" reads nothing"},
+      {"0M", "\"0M\" reads nothing"},
+      {"lots", "\"lots\" is not a size"},
+      {"", "\"\" is not a size"},
+      {"1.5K", "\"1.5K\" is not a size"},
+      {"64T", "\"64T\" is not a size"},
+      {"0x40", "\"0x40\" is not a size"},
+      {"+64M", "\"+64M\" is not a size"},
+      {"64MM", "\"64MM\" is not a size"},
+      {"\x1b[2J", "\"\\x1b[2J\" is not a size"},
+      {"18446744073709551616", "\"18446744073709551616\" is more than 18446744073709551615 bytes"},
+      {"17179869184G", "\"17179869184G\" is more than 18446744073709551615 bytes"},
+      {"99999999999999999999999K", "\"99999999999999999999999K\" is more than"},
   };
   for (const auto& size : refused) {
     SCOPED_TRACE(size.size);
@@ -323,7 +331,7 @@ TEST(CommandTest, TheCommandLineNamesTheMistake) {
       {"unknown_subcommand",
        {"decod", "ticket.bin"},
        "",
-       "jobspeci-inspect: unknown subcommand 'decod'; the subcommands are decode, encode, diff "
+       "jobspeci-inspect: unknown subcommand \"decod\"; the subcommands are decode, encode, diff "
        "and example\n"},
       {"no_subcommand",
        {},
@@ -357,6 +365,54 @@ TEST(CommandTest, RawBytesAreRefusedForATerminal) {
     EXPECT_EQ(raw.out, Example());
   }
   EXPECT_EQ(Inspect({"decode", "--compact"}, Example(), true).status, 0) << "text is no bytes";
+}
+
+// No byte of a value, a file name or an argument reaches a terminal as it is: values show escaped
+// wherever the tool shows them, and decode's text is escaped for a terminal but exactly the
+// record's text for a file or a pipe.
+TEST(CommandTest, NoByteOfWhatItShowsActsOnATerminal) {
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J\xc2\x9b";
+  TicketSettings ticket;
+  UncategorizedSettings misc;
+  zarn::iface::pagemarks::PageNumberSettings numbers;
+  numbers.setPrefix(hostile);
+  misc.setPageNumbers(numbers);
+  misc.setCostCentre(hostile);
+  ticket.setMisc(misc);
+  ticket.setHostname(hostile);
+  const std::string dump = Dump(ticket);
+  const auto printable = [](const std::string& text) {
+    for (const char c : text) {
+      if (c != '\n' && (c < 0x20 || c >= 0x7F)) return false;
+    }
+    return true;
+  };
+
+  const Outcome annotated = Inspect({"decode", "--annotate"}, dump);
+  EXPECT_EQ(annotated.status, 0);
+  EXPECT_TRUE(printable(annotated.out)) << annotated.out;
+  EXPECT_NE(annotated.out.find(R"(prefix=\x1b]0;owned\x07\x1b[2J\xc2\x9b})"), std::string::npos)
+      << annotated.out;
+
+  const Outcome to_terminal = Inspect({"decode"}, dump, true);
+  EXPECT_EQ(to_terminal.status, 0);
+  EXPECT_TRUE(printable(to_terminal.out)) << to_terminal.out;
+  EXPECT_EQ(to_terminal.out, internal::Escaped(ticket.toString()) + "\n");
+  EXPECT_EQ(Inspect({"decode"}, dump, false).out, ticket.toString() + "\n");
+
+  const std::vector<std::vector<std::string>> troubles = {
+      {"decode", "no\x1b[31mfile"},
+      {"decode", "-t", "Ticket\x1b[31m"},
+      {"decod\x1b[31m"},
+      {"decode", "a\x1b[31m", "b\x1b[31m"},
+      {"decode", "--max-input", "\x1b[31m"},
+  };
+  for (const std::vector<std::string>& arguments : troubles) {
+    const Outcome run = Inspect(arguments, dump);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(printable(run.err)) << run.err;
+    EXPECT_NE(run.err.find(R"(\x1b[31m)"), std::string::npos) << run.err;
+  }
 }
 
 // Files for diff, removed with the fixture.
@@ -431,7 +487,7 @@ TEST_F(DiffInputTest, NeitherJsonNorADumpGivesBothReasons) {
        {"diff", "--hex", "-", other},
        "{\"x\": 1}",
        "neither JSON nor a TicketSettings dump: as JSON, ",
-       "bad hex text: line 1, column 1: '{' is not a hex digit\n"},
+       "bad hex text: line 1, column 1: \"{\" is not a hex digit\n"},
   };
   for (const auto& trouble : cases) {
     SCOPED_TRACE(trouble.name);

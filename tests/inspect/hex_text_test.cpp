@@ -177,7 +177,7 @@ struct ErrorCase {
 };
 
 const ErrorCase kErrors[] = {
-    {"not_a_digit", "01 02\n03 0g 04\n", 2, 5, "'g' is not a hex digit"},
+    {"not_a_digit", "01 02\n03 0g 04\n", 2, 5, "\"g\" is not a hex digit"},
     {"odd_digits", "01 020 03\n", 1, 4, "an odd number of hex digits (3)"},
     {"octal_offsets",  // od without -A x
      "0000000 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n0000020 11\n0000021\n", 2, 1,
@@ -190,22 +190,22 @@ const ErrorCase kErrors[] = {
     {"star_in_plain_hex", " 01 02\n*\n 03 04\n", 2, 1,
      "a '*' line without offsets does not tell how many lines it stands for: `od -v` writes every "
      "line"},
-    {"star_among_digits", "01 * 02\n", 1, 4, "'*' is not a hex digit"},
+    {"star_among_digits", "01 * 02\n", 1, 4, "\"*\" is not a hex digit"},
     {"star_last", "00000000: 0102  ..\n*\n", 2, 2, "'*' is not followed by the offset"},
     {"star_too_much", "000000 00 00 00 00\n*\nffffff00 00\n", 3, 1,
      "the '*' line stands for more bytes than the limit of 64 MiB"},
     {"bytes_after_the_length", "000000 01 02\n000002\n000002 03\n", 3, 1,
      "the dump goes on after the line of its length"},
     {"od_word_not_byte", "000000 01 0203 04\n", 1, 11,
-     "expected a byte of two hex digits, not '0203'"},
+     "expected a byte of two hex digits, not \"0203\""},
     {"xxd_line_without_offset", "00000000: 0102  ..\n0304\n", 2, 1,
      "expected an offset and a colon"},
     {"offset_too_long", "00000000000000000: 01\n", 1, 1, "an offset of more than 16 digits"},
     // What the text quotes is escaped and kept short.
-    {"control_byte", "01 0b \x01zz\n", 1, 7, "'\\x01' is not a hex digit"},
+    {"control_byte", "01 0b \x01zz\n", 1, 7, "\"\\x01\" is not a hex digit"},
     {"long_word_in_od",
      "000000 01 0b0c0d0e0f101112131415161718191a1b1c1d1e1f2021222324252627282930 03\n", 1, 11,
-     "not '0b0c0d0e0f101112131415161718191a1b1c1d1e...'"},
+     "not \"0b0c0d0e0f101112131415161718191a1b1c1d1e\"... (64 bytes)"},
     // Hex that is not in byte order, as od, hexdump and xxd -e print the first 37 bytes of the
     // example ticket, 01 0b 00 00 00 70 72 65 70 ("....prep"...).
     {"od_x2",
@@ -225,12 +225,12 @@ const ErrorCase kErrors[] = {
      "00000010: 00000801 61766d00 6a69646e 0016016b  .....mvandijk...\n"
      "00000020: 6e610000       6e                    ..ann\n",
      1, 48,
-     "the character column '.....prepress-07' does not match the hex, which shows "
-     "'....erp.serp70-s': the hex of `xxd -e` is not in the dump's byte order"},
+     "the character column \".....prepress-07\" does not match the hex, which shows "
+     "\"....erp.serp70-s\": the hex of `xxd -e` is not in the dump's byte order"},
     // Its right-aligned last group, where the character column is no help.
     {"xxd_e_last_line", "00000020: 00000000       01                    .....\n", 1, 26,
-     "the character column '01                    .....' does not match the hex, which shows "
-     "'....'"},
+     "the character column \"01                    .....\" does not match the hex, which shows "
+     "\"....\""},
     // Bits are no hex: the first bytes of the example ticket as `xxd -b` prints them.
     {"xxd_b",
      "00000000: 00000001 00001011 00000000 00000000 00000000 01110000  .....p\n"
@@ -240,15 +240,15 @@ const ErrorCase kErrors[] = {
      "00000000: 00000010 00000000 00000000 00000000 00000000 00000000  ......\n", 1, 11,
      "binary digits, as `xxd -b` writes them"},
     {"xxd_edited", "00000000: 010b 0000 0070 7265 7073 6573 732d 3037  .....prepress-07\n", 1, 52,
-     "the character column '.....prepress-07' does not match the hex, which shows "
-     "'.....prepsess-07'"},
+     "the character column \".....prepress-07\" does not match the hex, which shows "
+     "\".....prepsess-07\""},
     {"od_x1z_edited",
      "000000 01 0b 00 00 00 71 72 65 70 72 65 73 73 2d 30 37  >.....prepress-07<\n000010\n", 1, 57,
-     "the character column '>.....prepress-07<' does not match the hex, which shows "
-     "'.....qrepress-07': after an edit of the hex, delete the column or edit it too"},
+     "the character column \">.....prepress-07<\" does not match the hex, which shows "
+     "\".....qrepress-07\": after an edit of the hex, delete the column or edit it too"},
     {"hexdump_C_edited",
      "00000000  01 0b 00 00 00 71 72 65  70 72 65 73 73 2d 30 37  |.....prepress-07|\n", 1, 61,
-     "the character column '|.....prepress-07|' does not match the hex"},
+     "the character column \"|.....prepress-07|\" does not match the hex"},
 };
 
 class HexErrorTest : public ::testing::TestWithParam<ErrorCase> {};

@@ -247,7 +247,7 @@ TEST_F(ToolTest, TroubleIsOneLineOnStandardErrorAndExitStatusTwo) {
       {"bad_hex",
        {"decode", "--hex"},
        "01 0b 00 zz\n",
-       "jobspeci-inspect: standard input: bad hex text: line 1, column 10: 'z' is not a hex "
+       "jobspeci-inspect: standard input: bad hex text: line 1, column 10: \"z\" is not a hex "
        "digit\n"},
       {"odd_hex",
        {"decode", "--hex"},
@@ -257,7 +257,7 @@ TEST_F(ToolTest, TroubleIsOneLineOnStandardErrorAndExitStatusTwo) {
       {"unknown_type",
        {"decode", "--type", "Ticket"},
        Example(),
-       "jobspeci-inspect: unknown type 'Ticket'; the types are MediaSettings, FinishingSettings, "
+       "jobspeci-inspect: unknown type \"Ticket\"; the types are MediaSettings, FinishingSettings, "
        "UncategorizedSettings, PageRangeSettings, TrayConfiguration, TicketSettings, "
        "PageRangesList, TraysConfigurationList\n"},
       {"unreadable_file",

@@ -24,6 +24,7 @@
 #include "hex_dump.h"
 #include "hex_text.h"
 #include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/internal/shown_text.h"
 #include "jobspeci/json.h"
 #include "jobspeci/version.h"
 #include "json_form.h"
@@ -55,8 +56,11 @@ std::string ListOf(const Names& names, const char* last_separator) {
   return list;
 }
 
-// What a file name stands for in messages.
-std::string Source(const std::string& file) { return file == "-" ? "standard input" : file; }
+// What a file name stands for in messages: escaped as whatever a message shows, so that no byte
+// of a name acts on the terminal.
+std::string Source(const std::string& file) {
+  return file == "-" ? "standard input" : internal::Escaped(file);
+}
 
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -99,7 +103,7 @@ void AddDumpOptions(CLI::App& command, InputOptions& options) {
 
 void CheckType(const InputOptions& options) {
   if (IsDumpType(options.type)) return;
-  throw Trouble("unknown type '" + options.type + "'; the types are " +
+  throw Trouble("unknown type " + internal::QuotedFragment(options.type) + "; the types are " +
                 ListOf(DumpTypeNames(), ", "));
 }
 
@@ -185,7 +189,9 @@ std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t l
     if (in.bad()) throw Trouble("cannot read standard input");
   } else {
     std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (stream == nullptr) throw Trouble("cannot open " + file + ": " + std::strerror(errno));
+    if (stream == nullptr) {
+      throw Trouble("cannot open " + internal::Escaped(file) + ": " + std::strerror(errno));
+    }
     // A regular file's size sizes the buffer at once.
     struct stat status {};
     if (::fstat(::fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
@@ -201,7 +207,8 @@ std::vector<std::uint8_t> Runner::ReadAll(const std::string& file, std::size_t l
     const bool failed = std::ferror(stream) != 0;
     const int error = errno;
     std::fclose(stream);
-    if (failed) throw Trouble("cannot read " + file + ": " + std::strerror(error));
+    if (failed)
+      throw Trouble("cannot read " + internal::Escaped(file) + ": " + std::strerror(error));
   }
   if (bytes.size() > limit) RefuseLarger(file, limit);
   if (bytes.empty()) throw Trouble(Source(file) + " is empty");
@@ -325,7 +332,7 @@ DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& opt
   std::optional<JsonError> json_error;
   if (LooksLikeJson(AsText(content))) {
     try {
-      return ValueOfJson(options.type, AsText(content));
+      return ValueOfJson(options.type, AsText(content), options.max_input);
     } catch (const JsonError& error) {
       json_error = error;
     }
@@ -358,7 +365,14 @@ int Runner::Decode(const std::string& file, const InputOptions& options, bool co
     if (json) {
       Print(JsonOf(value, reveal_pincode, false) + '\n');
     } else {
-      WriteTextOf(value, compact, [&](std::string_view piece) { Print(piece); });
+      // To a terminal, escaped, so that no byte of a text acts on it; elsewhere exactly the text.
+      std::string escaped;
+      WriteTextOf(value, compact, [&](std::string_view piece) {
+        if (!console_.output_is_terminal) return Print(piece);
+        escaped.clear();
+        internal::AppendEscaped(escaped, piece);
+        Print(escaped);
+      });
       Print("\n");
     }
     return kExitSuccess;
@@ -423,7 +437,7 @@ int Runner::Encode(const std::string& file, const InputOptions& options, bool he
   const std::vector<std::uint8_t> json = ReadAll(file, options.max_input, "JSON");
   DumpValue value = [&] {
     try {
-      return ValueOfJson(options.type, AsText(json));
+      return ValueOfJson(options.type, AsText(json), options.max_input);
     } catch (const JsonError& error) {
       throw Trouble(Source(file) + ": " + error.what());
     }
@@ -495,8 +509,8 @@ void CheckSubcommand(const std::vector<std::string>& arguments) {
   for (const std::string_view name : kSubcommands) {
     if (arguments.front() == name) return;
   }
-  throw Trouble("unknown subcommand '" + arguments.front() + "'; the subcommands are " +
-                ListOf(kSubcommands, " and "));
+  throw Trouble("unknown subcommand " + internal::QuotedFragment(arguments.front()) +
+                "; the subcommands are " + ListOf(kSubcommands, " and "));
 }
 
 int Run(const std::vector<std::string>& arguments, Console& console) {
@@ -504,8 +518,15 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   CLI::App app("Decodes wire dumps of job tickets and of their records and sequences.", kProgram);
   app.set_version_flag("--version", std::string(kProgram) + " " + JOBSPECI_VERSION_STRING);
   app.require_subcommand(1);
+  // CLI11's own messages quote the arguments as they were given, and are escaped here; those of
+  // this program's validators are escaped already and printable, and are left as they are.
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return std::string(kProgram) + ": " + error.what() + " (--help lists the options)\n";
+    const std::string_view what = error.what();
+    const bool printable =
+        std::all_of(what.begin(), what.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    return std::string(kProgram) + ": " +
+           (printable ? std::string(what) : internal::Escaped(what)) +
+           " (--help lists the options)\n";
   });
 
   InputOptions decode_options;

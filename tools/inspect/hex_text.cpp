@@ -8,13 +8,12 @@
 #include <optional>
 #include <utility>
 
+#include "jobspeci/internal/shown_text.h"
+
 namespace zarn::iface::jobspeci::inspect {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The longest piece of the text that a message quotes.
-constexpr std::size_t kMostQuoted = 40;
 
 // The fix that every refusal of a layout gives: the commands whose output is read.
 constexpr std::string_view kLayoutsRead = "give the output of xxd, `od -A x -t x1` or `hexdump -C`";
@@ -37,34 +36,12 @@ bool IsHex(std::string_view text) {
 }
 
 std::string Hex(std::uint64_t value) {
-  static const char kDigits[] = "0123456789abcdef";
   std::string text;
   do {
-    text.insert(text.begin(), kDigits[value & 0xF]);
+    text.insert(text.begin(), internal::kHexDigits[value & 0xF]);
     value >>= 4;
   } while (value != 0);
   return "0x" + text;
-}
-
-// A piece of the text as a message quotes it: printable ASCII as it is, a backslash doubled,
-// every other byte as \xHH, and no more than kMostQuoted characters of it.
-std::string Quoted(std::string_view text) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string quoted = "'";
-  for (std::size_t i = 0; i < text.size() && i < kMostQuoted; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\\') {
-      quoted += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      quoted += static_cast<char>(byte);
-    } else {
-      quoted += "\\x";
-      quoted += kDigits[byte >> 4];
-      quoted += kDigits[byte & 0xF];
-    }
-  }
-  if (text.size() > kMostQuoted) quoted += "...";
-  return quoted + "'";
 }
 
 // A byte as the character columns of xxd, od and hexdump show it.
@@ -270,7 +247,8 @@ class Parser {
   void Digits(const Token& token) {
     for (std::size_t i = 0; i < token.text.size(); ++i) {
       if (DigitValue(token.text[i]) < 0) {
-        Fail(token.column + i, Quoted(token.text.substr(i, 1)) + " is not a hex digit");
+        Fail(token.column + i,
+             internal::QuotedFragment(token.text.substr(i, 1)) + " is not a hex digit");
       }
     }
     if (token.text.size() % 2 != 0) {
@@ -422,9 +400,9 @@ class Parser {
 
   [[noreturn]] void FailColumn(std::size_t column, std::string_view found, const std::string& shown,
                                const char* cause) const {
-    Fail(column, "the character column " + Quoted(found) + " does not match the hex, which shows " +
-                     Quoted(shown) + cause +
-                     " after an edit of the hex, delete the column or edit it too");
+    Fail(column, "the character column " + internal::QuotedFragment(found) +
+                     " does not match the hex, which shows " + internal::QuotedFragment(shown) +
+                     cause + " after an edit of the hex, delete the column or edit it too");
   }
 
   // "000010 01 02 ..." with a character column in > < or | | after the bytes, or the offset
@@ -443,7 +421,8 @@ class Parser {
         break;
       }
       if (token.text.size() != 2 || !IsHex(token.text)) {
-        Fail(token.column, "expected a byte of two hex digits, not " + Quoted(token.text));
+        Fail(token.column,
+             "expected a byte of two hex digits, not " + internal::QuotedFragment(token.text));
       }
       Digits(token);
       ++count;
@@ -494,7 +473,7 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 std::size_t SizeFromText(std::string_view text) {
   const auto refused = [&](const std::string& fault) {
-    return std::invalid_argument(Quoted(text) + " " + fault +
+    return std::invalid_argument(internal::QuotedFragment(text) + " " + fault +
                                  ": give a size like 64M; K, M and G count in 1024s");
   };
   constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();

@@ -17,10 +17,13 @@ std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented) {
   return std::visit([&](const auto& held) { return ToJson(held, options); }, value);
 }
 
-DumpValue ValueOfJson(std::string_view type, std::string_view json) {
+DumpValue ValueOfJson(std::string_view type, std::string_view json, std::size_t max_bytes) {
+  JsonReadOptions options;
+  options.max_bytes = max_bytes;
   std::optional<DumpValue> value;
   WithDumpType(type, [&](auto* tag) {
-    value.emplace(FromJson<std::remove_pointer_t<decltype(tag)>>(WithoutByteOrderMark(json)));
+    value.emplace(
+        FromJson<std::remove_pointer_t<decltype(tag)>>(WithoutByteOrderMark(json), options));
   });
   if (!value) throw std::invalid_argument("ValueOfJson: no type " + std::string(type));
   return std::move(*value);

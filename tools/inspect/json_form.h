@@ -3,6 +3,7 @@
 #ifndef JOBSPECI_TOOLS_INSPECT_JSON_FORM_H
 #define JOBSPECI_TOOLS_INSPECT_JSON_FORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ namespace zarn::iface::jobspeci::inspect {
 std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented);
 
 // The value of the type named `type` (one of DumpTypeNames) that `json` describes, a UTF-8 byte
-// order mark before it skipped; throws JsonError.
-DumpValue ValueOfJson(std::string_view type, std::string_view json);
+// order mark before it skipped, read when it is at most `max_bytes` long; throws JsonError.
+DumpValue ValueOfJson(std::string_view type, std::string_view json, std::size_t max_bytes);
 
 // Whether `text` looks like JSON rather than a wire dump or hex text: after a byte order mark, if
 // any, its first byte other than white space opens an object or an array, as the JSON of every
