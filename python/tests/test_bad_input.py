@@ -129,7 +129,7 @@ BAD_STATES = [
     ((True, "99", "p"), TypeError, r"value \[1\] of the state \(first_number\) takes an int, not str$"),
     ((True, 2**31, "p"), OverflowError, r"value \[1\] of the state \(first_number\) takes a 32-bit int"),
     ((True, 99, "\ud800"), ValueError, r"value \[2\] of the state \(prefix\) takes text that UTF-8 can encode"),
-    ((True, 99), ValueError, r"takes a state of three values \(enabled, first_number, prefix\), not 2"),
+    ((True, 99), ValueError, r"takes a state of three values \(enabled, first_number, prefix\), not a tuple of 2"),
     ([True, 99, "p"], ValueError, r"takes a state of three values \(enabled, first_number, prefix\), not list"),
 ]
 
