@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,10 +83,19 @@ int InitObject(PyObject* self, PyObject* args, PyObject* kwargs) {
   }
   if (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0) return 0;
   return Guarded<int>(-1, [&]() -> int {
-    // Every keyword is found and its value converted first, into a value of its own: both may
-    // run Python code (a key's __hash__ and __eq__, a value's __index__), which may change the
-    // record under a view, or even the keywords' dict, so each key and value is held meanwhile.
-    T staged;
+    // Every keyword is found and its value converted first: both may run Python code (a key's
+    // __hash__ and __eq__, a value's __index__), which may change the record under a view, or
+    // even the keywords' dict, so each key and value is held meanwhile. The values go into a
+    // value of their own, and into the object's value, found only then, once all are in.
+    //
+    // A new object (T(...): tp_init right after tp_new) needs none of that: only the caller
+    // holds it, and no Python code can reach it (the classes are not tracked by the garbage
+    // collector), so the values go into it directly, and a value refused leaves an object that
+    // the caller drops.
+    const bool fresh = HeaderOf(self)->parent == nullptr && Py_REFCNT(self) == 1;
+    std::optional<T> staged;
+    if (!fresh) staged.emplace();
+    void* into = fresh ? static_cast<void*>(ValueIn<T>(self)) : static_cast<void*>(&*staged);
     std::vector<const FieldSlot*> given;
     PyObject* key = nullptr;
     PyObject* value = nullptr;
@@ -103,12 +113,15 @@ int InitObject(PyObject* self, PyObject* args, PyObject* kwargs) {
       }
       const auto* slot =
           static_cast<const FieldSlot*>(ClassFields<T>::getset[PyLong_AsSize_t(index)].closure);
-      if (slot->stage(&staged, value, *slot) != 0) return -1;
-      if (std::find(given.begin(), given.end(), slot) == given.end()) given.push_back(slot);
+      if (slot->stage(into, value, *slot) != 0) return -1;
+      if (!fresh && std::find(given.begin(), given.end(), slot) == given.end()) {
+        given.push_back(slot);
+      }
     }
+    if (fresh) return 0;
     T* target = ValueIn<T>(self);
     if (target == nullptr) return -1;
-    StoreStaged(staged, *target, given);
+    StoreStaged(*staged, *target, given);
     return 0;
   });
 }

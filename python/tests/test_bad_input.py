@@ -154,12 +154,14 @@ def test_a_refused_record_state_or_keyword_changes_nothing() -> None:
         ticket.media.__setstate__(b"\x01")
     with pytest.raises(TypeError, match="MediaSettings.__setstate__ takes bytes, not str"):
         ticket.media.__setstate__("state")
-    # Every keyword is converted before any is stored.
-    with pytest.raises(TypeError, match="MediaSettings.media_weight takes an int, not str"):
-        ticket.media.__init__(media_name="new", media_weight="heavy")
-    with pytest.raises(TypeError, match="unexpected keyword argument 'media_wieght'"):
-        ticket.media.__init__(media_name="new", media_wieght=90)
-    assert ticket.encode() == before
+    # Every keyword is converted before any is stored, in a view as in a record of its own.
+    media = MediaSettings(media_name="old", media_weight=80)
+    for target in (ticket.media, media):
+        with pytest.raises(TypeError, match="MediaSettings.media_weight takes an int, not str"):
+            target.__init__(media_name="new", media_weight="heavy")
+        with pytest.raises(TypeError, match="unexpected keyword argument 'media_wieght'"):
+            target.__init__(media_name="new", media_wieght=90)
+    assert ticket.encode() == before and media == ticket.media
 
 
 def available_memory() -> int:
