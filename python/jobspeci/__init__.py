@@ -21,6 +21,13 @@ record.
 
 Threads: decode and from_json release the GIL over long inputs; everything else holds it, so
 that no thread reads a record while another changes it.
+
+The diagnostics log: no report reaches standard error. ``with capture_reports() as capture:``
+collects the reports made while the block runs; ``unclaimed_reports()`` hands out the others, each
+once, as a ``ReportList``: the module keeps at most ``UNCLAIMED_REPORTS_KEPT`` of them, the oldest,
+and counts those past the bound in ``ReportList.dropped``. No report is lost or handed out twice
+while other threads report. Between two calls the reports wait in the log's capture, which has
+no bound of its own: a process that reports without end takes them now and then.
 """
 
 from jobspeci._native import *  # noqa: F401,F403  (the records, enumerations and functions)
@@ -31,6 +38,7 @@ from jobspeci._support import Field as Field
 from jobspeci._support import JsonError as JsonError
 from jobspeci._support import RecordList as RecordList
 from jobspeci._support import Report as Report
+from jobspeci._support import ReportList as ReportList
 
 __all__ = [name for name in dir() if not name.startswith("_")]
 

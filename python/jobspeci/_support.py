@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from typing import Any, NamedTuple, NoReturn, SupportsIndex, TypeVar
+from typing import Any, Iterable, NamedTuple, NoReturn, SupportsIndex, TypeVar
 
 _T = TypeVar("_T")
 
@@ -86,6 +86,25 @@ class Report(NamedTuple):
     component: str
 
 
+class ReportList(list[Report]):
+    """The reports that ``unclaimed_reports`` hands out, oldest first, and how many it dropped.
+
+    The module keeps at most ``UNCLAIMED_REPORTS_KEPT`` unclaimed reports, the oldest; the ones
+    past them are dropped, and counted in ``dropped``. Once handed out, the module forgets them.
+    """
+
+    __slots__ = ("dropped",)
+    dropped: int
+    """How many reports arrived past the bound since the last call, and are gone."""
+
+    def __init__(self, reports: Iterable[Report] = (), dropped: int = 0) -> None:
+        super().__init__(reports)
+        self.dropped = dropped
+
+    def __reduce__(self) -> tuple[type[ReportList], tuple[list[Report], int]]:
+        return (ReportList, (list(self), self.dropped))
+
+
 class Field(NamedTuple):
     """One field of a value class, as ``jobspeci.fields`` lists it, in declared order."""
 
@@ -143,6 +162,6 @@ class RecordList(list[_T]):
 
 
 # The classes are the package's: jobspeci.DecodeError in tracebacks, and found there by pickle.
-for _class in (DecodeError, JsonError, Difference, Report, Field, RecordList):
+for _class in (DecodeError, JsonError, Difference, Report, ReportList, Field, RecordList):
     _class.__module__ = "jobspeci"
 del _class

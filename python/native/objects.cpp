@@ -23,20 +23,25 @@ std::string PathOf(PyObject* object) {
   return path;
 }
 
-void* RaiseGone(PyObject* parent, const FieldSlot& field, Py_ssize_t index, std::size_t size) {
+void* RaiseUnassigned(PyObject* parent, const FieldSlot& field) {
   std::string path = PathOf(parent);
   internal::AppendFieldName(path, field.name);
-  if (index < 0 || size == 0) {
-    PyErr_Format(PyExc_ReferenceError,
-                 "%s is unassigned now: this object was read from it before it was cleared; "
-                 "read the field again",
-                 path.c_str());
-  } else {
-    PyErr_Format(PyExc_ReferenceError,
-                 "%s holds %zu %s now: element [%zd] was read from it before the sequence "
-                 "changed; read the field again",
-                 path.c_str(), size, size == 1 ? "element" : "elements", index);
-  }
+  PyErr_Format(PyExc_ReferenceError,
+               "%s is unassigned now: this object was read from it before it was cleared; read "
+               "the field again",
+               path.c_str());
+  return nullptr;
+}
+
+void* RaiseElementGone(PyObject* parent, const FieldSlot& field, Py_ssize_t index,
+                       std::size_t size) {
+  std::string path = PathOf(parent);
+  internal::AppendFieldName(path, field.name);
+  internal::AppendIndex(path, static_cast<std::size_t>(index));
+  PyErr_Format(PyExc_ReferenceError,
+               "%s is gone: the sequence holds %zu %s now, and this object was read from it "
+               "before it changed; read the field again",
+               path.c_str(), size, size == 1 ? "element" : "elements");
   return nullptr;
 }
 

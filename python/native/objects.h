@@ -7,8 +7,13 @@
 //   ticket.media.media_weight = 80
 //
 // changes `ticket`, and a view whose field was cleared, or whose element is gone, raises
-// ReferenceError instead of reading freed memory or a stale copy. Nothing holds a pointer into a
-// record across a call back into Python, which could change the record.
+// ReferenceError instead of reading freed memory or a stale copy.
+//
+// Nothing holds a pointer into a record across a call that can run Python code (an __index__, a
+// key's __hash__ or __eq__, an iterator, a buffer, an object's __class__): such code may replace
+// or clear the record under a view. Every operation that takes values converts them all first,
+// then finds the value (ValueIn), then stores; a value refused in the first step leaves the
+// record as it was.
 //
 // The objects are plain heap types of the C API, not pybind11 classes: a field read is one
 // getset descriptor call (about 20 ns, where a pybind11 property costs 160 ns) and a view costs
@@ -55,6 +60,12 @@ struct FieldSlot {
   // element `index` of a sequence) inside `parent`, or nullptr with ReferenceError set when
   // the field is unassigned or the element is gone.
   void* (*locate)(PyObject* parent, const FieldSlot& field, Py_ssize_t index) = nullptr;
+  // For the keyword constructor, on values of the field's class: converts `value` as an
+  // assignment would and stores it in the field of `staged`, a value that no Python code can
+  // reach (-1 with an exception set for a value the field does not take); and moves the field
+  // from one value to another, which runs no Python code.
+  int (*stage)(void* staged, PyObject* value, const FieldSlot& field) = nullptr;
+  void (*transfer)(void* from, void* to, const FieldSlot& field) = nullptr;
 };
 
 // The Python class of each value type, made once at import.
@@ -124,9 +135,12 @@ std::string PathOf(PyObject* object);
 // The name of a class without its module: "MediaSettings", "str".
 const char* ShortName(PyTypeObject* type);
 
-// Raises ReferenceError for a view whose field is unassigned now, or whose element is gone
-// from a sequence that holds `size` elements now; returns nullptr.
-void* RaiseGone(PyObject* parent, const FieldSlot& field, Py_ssize_t index, std::size_t size);
+// Raise ReferenceError for a view whose field is unassigned now, or whose element `index` is
+// gone from a sequence that holds `size` elements now (none, when it was set to []); return
+// nullptr.
+void* RaiseUnassigned(PyObject* parent, const FieldSlot& field);
+void* RaiseElementGone(PyObject* parent, const FieldSlot& field, Py_ssize_t index,
+                       std::size_t size);
 
 }  // namespace jobspeci_python
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "jobspeci/to_string.h"
 #include "objects.h"
@@ -34,34 +36,53 @@ PyObject* GetValue(PyObject* self, void* closure) {
   });
 }
 
-template <class T, void (PageNumberSettings::*Set)(T)>
-int Assign(PyObject* self, PyObject* python_value, const FieldSlot& slot) {
+// What assigning `python_value` to one of the values stores: each always holds one.
+template <class T>
+std::optional<T> Converted(PyObject* python_value, const FieldSlot& slot) {
   if (python_value == nullptr || python_value == Py_None) {
     PyErr_Format(PyExc_TypeError, "%U always holds a value: it cannot be %s", slot.qualified_name,
                  python_value == nullptr ? "deleted" : "None");
-    return -1;
+    return std::nullopt;
   }
-  std::optional<T> converted = FromPython<T>(python_value, Where{&slot});
-  if (!converted) return -1;
-  PageNumberSettings* value = ValueIn<PageNumberSettings>(self);
-  if (value == nullptr) return -1;
-  (value->*Set)(std::move(*converted));
-  return 0;
+  return FromPython<T>(python_value, Where{&slot});
 }
 
+// Converts first, which may run Python code, then finds the value, then stores.
 template <class T, void (PageNumberSettings::*Set)(T)>
 int SetValue(PyObject* self, PyObject* python_value, void* closure) {
   return Guarded<int>(-1, [&] {
-    return Assign<T, Set>(self, python_value, *static_cast<const FieldSlot*>(closure));
+    std::optional<T> converted =
+        Converted<T>(python_value, *static_cast<const FieldSlot*>(closure));
+    if (!converted) return -1;
+    PageNumberSettings* value = ValueIn<PageNumberSettings>(self);
+    if (value == nullptr) return -1;
+    (value->*Set)(std::move(*converted));
+    return 0;
   });
 }
 
+template <class T, void (PageNumberSettings::*Set)(T)>
+int StageValue(void* staged, PyObject* python_value, const FieldSlot& slot) {
+  std::optional<T> converted = Converted<T>(python_value, slot);
+  if (!converted) return -1;
+  (static_cast<PageNumberSettings*>(staged)->*Set)(std::move(*converted));
+  return 0;
+}
+
+template <class T, T (PageNumberSettings::*Get)() const, void (PageNumberSettings::*Set)(T)>
+void TransferValue(void* from, void* to, const FieldSlot&) {
+  (static_cast<PageNumberSettings*>(to)->*Set)((static_cast<PageNumberSettings*>(from)->*Get)());
+}
+
+template <class T, T (PageNumberSettings::*Get)() const, void (PageNumberSettings::*Set)(T)>
 FieldSlot* NewSlot(const char* name) {
   auto* slot = new FieldSlot();  // for the life of the process, as the class
   slot->qualified_name =
       PyUnicode_InternFromString((std::string("PageNumberSettings.") + name).c_str());
   if (slot->qualified_name == nullptr) throw pybind11::error_already_set();
   slot->name = name;
+  slot->stage = &StageValue<T, Set>;
+  slot->transfer = &TransferValue<T, Get, Set>;
   return slot;
 }
 
@@ -83,27 +104,46 @@ py::object StateOf(const PageNumberSettings& value) {
 }
 
 void FromState(py::handle state, PageNumberSettings& value) {
-  if (!PyTuple_Check(state.ptr()) || PyTuple_GET_SIZE(state.ptr()) != 3) {
-    throw py::value_error("PageNumberSettings: a state of three values");
+  PyObject* values = state.ptr();
+  if (!PyTuple_Check(values) || PyTuple_GET_SIZE(values) != 3) {
+    throw py::value_error(
+        std::string("PageNumberSettings.__setstate__ takes a state of three values (enabled, "
+                    "first_number, prefix), not ") +
+        (PyTuple_Check(values) ? "a tuple of " + std::to_string(PyTuple_GET_SIZE(values))
+                               : std::string(ShortName(Py_TYPE(values)))));
   }
-  const auto values = py::reinterpret_borrow<py::tuple>(state);
-  std::size_t i = 0;
-#define JOBSPECI_PAGE_NUMBER_STATE(name, Stem, T)                                  \
-  {                                                                                \
-    std::optional<T> converted = FromPython<T>(values[i++].ptr(), Where{nullptr}); \
-    if (!converted) throw py::error_already_set();                                 \
-    value.set##Stem(std::move(*converted));                                        \
+  // In the order of the class's fields, which is the state's.
+  const auto& getset = ClassFields<PageNumberSettings>::getset;
+  Py_ssize_t i = 0;
+#define JOBSPECI_PAGE_NUMBER_STATE(name, Stem, T)                                                 \
+  {                                                                                               \
+    const auto& slot =                                                                            \
+        *static_cast<const FieldSlot*>(getset[static_cast<std::size_t>(i)].closure);              \
+    std::optional<T> converted = FromPython<T>(PyTuple_GET_ITEM(values, i), Where{&slot, -1, i}); \
+    if (!converted) throw py::error_already_set();                                                \
+    value.set##Stem(std::move(*converted));                                                       \
+    ++i;                                                                                          \
   }
   JOBSPECI_PAGE_NUMBER_VALUES(JOBSPECI_PAGE_NUMBER_STATE)
 #undef JOBSPECI_PAGE_NUMBER_STATE
 }
 
+// Its values are reached through accessors that copy: the whole value is made aside, so that a
+// failed allocation leaves `target` as it was.
+void StoreStaged(PageNumberSettings& staged, PageNumberSettings& target,
+                 const std::vector<const FieldSlot*>& given) {
+  PageNumberSettings result = target;
+  for (const FieldSlot* slot : given) slot->transfer(&staged, &result, *slot);
+  target = std::move(result);
+}
+
 void AddPageNumbersClass(py::module_& module, py::module_& support) {
   auto& getset = ClassFields<PageNumberSettings>::getset;
-#define JOBSPECI_PAGE_NUMBER_DESCRIPTOR(name, Stem, T)                                \
-  getset.push_back(PyGetSetDef{#name, &GetValue<T, &PageNumberSettings::get##Stem>,   \
-                               &SetValue<T, &PageNumberSettings::set##Stem>, nullptr, \
-                               NewSlot(#name)});
+#define JOBSPECI_PAGE_NUMBER_DESCRIPTOR(name, Stem, T)       \
+  getset.push_back(PyGetSetDef{                              \
+      #name, &GetValue<T, &PageNumberSettings::get##Stem>,   \
+      &SetValue<T, &PageNumberSettings::set##Stem>, nullptr, \
+      NewSlot<T, &PageNumberSettings::get##Stem, &PageNumberSettings::set##Stem>(#name)});
   JOBSPECI_PAGE_NUMBER_VALUES(JOBSPECI_PAGE_NUMBER_DESCRIPTOR)
 #undef JOBSPECI_PAGE_NUMBER_DESCRIPTOR
   getset.push_back(PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr});

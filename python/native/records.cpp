@@ -58,14 +58,14 @@ void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
   using Value = internal::ValueOf<Storage>;
   Value* value = nullptr;
   if constexpr (internal::kIsOptional<Storage>) {
-    if (!storage) return RaiseGone(parent, field, index, 0);
+    if (!storage) return RaiseUnassigned(parent, field);
     value = &*storage;
   } else {
     value = &storage;
   }
   if constexpr (internal::kIsSequence<Value>) {
     if (index < 0 || static_cast<std::size_t>(index) >= value->size()) {
-      return RaiseGone(parent, field, index, value->size());
+      return RaiseElementGone(parent, field, index, value->size());
     }
     return &(*value)[static_cast<std::size_t>(index)];
   } else {
@@ -90,36 +90,59 @@ PyObject* GetField(PyObject* self, void* closure) {
   });
 }
 
-// Assigning None (or `del`) clears an optional field; a required one always holds a value.
+// What assigning `value` to the field stores: the value converted whole, which may run Python
+// code (an __index__, an iterator); None (or `del`) clears an optional field, and a required
+// one always holds a value.
 template <class R, class Storage>
-int AssignField(PyObject* self, PyObject* value, const MemberSlot<R, Storage>& slot) {
+std::optional<Storage> StoredValue(PyObject* value, const MemberSlot<R, Storage>& slot) {
   if (value == nullptr || value == Py_None) {
     if constexpr (internal::kIsOptional<Storage>) {
-      R* record = ValueIn<R>(self);
-      if (record == nullptr) return -1;
-      (internal::MutableImplOrRevived(*record).*slot.member).reset();
-      return 0;
+      return std::optional<Storage>(std::in_place);
     } else {
       PyErr_Format(PyExc_TypeError, "%U is required: it cannot be %s", slot.qualified_name,
                    value == nullptr ? "deleted" : "None");
-      return -1;
+      return std::nullopt;
     }
   }
-  // The whole value is made first: making it may run Python code (an __index__, an iterator),
-  // which may change the record.
   std::optional<internal::ValueOf<Storage>> converted =
       FromPython<internal::ValueOf<Storage>>(value, Where{&slot});
-  if (!converted) return -1;
-  R* record = ValueIn<R>(self);
-  if (record == nullptr) return -1;
-  internal::MutableImplOrRevived(*record).*slot.member = std::move(*converted);
+  if (!converted) return std::nullopt;
+  return std::optional<Storage>(std::in_place, std::move(*converted));
+}
+
+template <class R, class Storage>
+Storage& FieldOf(void* record, const MemberSlot<R, Storage>& slot) {
+  return internal::MutableImplOrRevived(*static_cast<R*>(record)).*slot.member;
+}
+
+// The value is converted first, then the record found, so that nothing points into it while
+// Python code runs.
+template <class R, class Storage>
+int SetField(PyObject* self, PyObject* value, void* closure) {
+  return Guarded<int>(-1, [&] {
+    const auto& slot = SlotOf<R, Storage>(closure);
+    std::optional<Storage> stored = StoredValue(value, slot);
+    if (!stored) return -1;
+    R* record = ValueIn<R>(self);
+    if (record == nullptr) return -1;
+    FieldOf(record, slot) = std::move(*stored);
+    return 0;
+  });
+}
+
+template <class R, class Storage>
+int StageField(void* staged, PyObject* value, const FieldSlot& field) {
+  const auto& slot = static_cast<const MemberSlot<R, Storage>&>(field);
+  std::optional<Storage> stored = StoredValue(value, slot);
+  if (!stored) return -1;
+  FieldOf(staged, slot) = std::move(*stored);
   return 0;
 }
 
 template <class R, class Storage>
-int SetField(PyObject* self, PyObject* value, void* closure) {
-  return Guarded<int>(
-      -1, [&] { return AssignField<R, Storage>(self, value, SlotOf<R, Storage>(closure)); });
+void TransferField(void* from, void* to, const FieldSlot& field) {
+  const auto& slot = static_cast<const MemberSlot<R, Storage>&>(field);
+  FieldOf(to, slot) = std::move(FieldOf(from, slot));
 }
 
 template <class Storage>
@@ -143,6 +166,8 @@ void MakeFields() {
     if (slot->qualified_name == nullptr) throw py::error_already_set();
     slot->name = row.name.data();  // the tables' names are string literals
     slot->member = Row::member;
+    slot->stage = &StageField<R, Storage>;
+    slot->transfer = &TransferField<R, Storage>;
     constexpr ValueKind kKind = kValueKind<Value>;
     if constexpr (kKind == ValueKind::kRecord || kKind == ValueKind::kPageNumbers ||
                   kKind == ValueKind::kSequence) {
@@ -384,7 +409,8 @@ py::object StateOf(const R& record) {
 
 template <class R>
 void FromState(py::handle state, R& record) {
-  const InputBytes input(state, "__setstate__");
+  static const std::string operation = std::string(internal::TypeName<R>()) + ".__setstate__";
+  const InputBytes input(state, operation.c_str());
   try {
     record = jobspeci::DecodeBytes<R>(input.data(), input.size());
   } catch (const jobspeci::DecodeError& error) {

@@ -7,11 +7,13 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobspeci/compact_text.h"
@@ -27,31 +29,16 @@ namespace py = pybind11;
 py::str StrOf(const std::string& text);
 
 // Runs the body of a slot function that Python calls: a C++ exception must not cross into
-// Python's C code, so a failed allocation becomes MemoryError, the TypeError and ValueError of
-// pybind11 (py::type_error, py::value_error) and any Python error are set for Python to see,
-// anything else is a RuntimeError, and the slot returns `failed`.
+// Python's C code, so it is set as a Python error, and the slot returns `failed`. The error is
+// the one that pybind11 sets for its own functions, through its own translation (in its detail
+// namespace: it has no public one), so that a slot and a pybind11 method raise alike: a
+// std::length_error is a ValueError from pickle.dumps (__reduce__) as from encode().
 template <class Result, class Body>
 Result Guarded(Result failed, Body&& body) noexcept {
   try {
     return body();
-  } catch (const std::bad_alloc&) {
-    PyErr_NoMemory();
-  } catch (py::error_already_set& error) {
-    // A Python error that pybind11 code raised: put back for Python to see (restore throws only
-    // when called twice).
-    try {
-      error.restore();
-    } catch (...) {
-      PyErr_SetString(PyExc_SystemError, "jobspeci: a Python error restored twice");
-    }
-  } catch (const py::type_error& error) {
-    PyErr_SetString(PyExc_TypeError, error.what());
-  } catch (const py::value_error& error) {
-    PyErr_SetString(PyExc_ValueError, error.what());
-  } catch (const std::exception& error) {
-    PyErr_SetString(PyExc_RuntimeError, error.what());
   } catch (...) {
-    PyErr_SetString(PyExc_SystemError, "jobspeci: an unknown C++ exception");
+    py::detail::translate_exception(std::current_exception());
   }
   return failed;
 }
@@ -73,33 +60,70 @@ PyObject* NewObject(PyTypeObject*, PyObject*, PyObject*) {
   return Guarded<PyObject*>(nullptr, [] { return NewHolding<T>(T()); });
 }
 
-// T(field=value, ...): every keyword is a field, set as an assignment would set it.
+// Stores the fields `given` of `staged` in `target` (for the keyword constructor): a record's
+// fields move, and nothing fails; PageNumberSettings' below.
+void StoreStaged(zarn::iface::pagemarks::PageNumberSettings& staged,
+                 zarn::iface::pagemarks::PageNumberSettings& target,
+                 const std::vector<const FieldSlot*>& given);
+template <class R>
+void StoreStaged(R& staged, R& target, const std::vector<const FieldSlot*>& given) {
+  for (const FieldSlot* slot : given) slot->transfer(&staged, &target, *slot);
+}
+
+// T(field=value, ...): every keyword is a field, set as an assignment would set it. Called on an
+// object that exists (obj.__init__(...), a view too), it sets the fields given and no other, and
+// a keyword refused sets none.
 template <class T>
 int InitObject(PyObject* self, PyObject* args, PyObject* kwargs) {
-  // The setters guard themselves; what is left allocates nothing.
   if (PyTuple_GET_SIZE(args) != 0) {
     PyErr_Format(PyExc_TypeError,
                  "%s() takes keyword arguments only, one per field (%zd positional given)",
                  ShortName(Py_TYPE(self)), PyTuple_GET_SIZE(args));
     return -1;
   }
-  if (kwargs == nullptr) return 0;
-  PyObject* key = nullptr;
-  PyObject* value = nullptr;
-  Py_ssize_t position = 0;
-  while (PyDict_Next(kwargs, &position, &key, &value)) {
-    PyObject* index = PyDict_GetItemWithError(ClassFields<T>::index_by_name, key);
-    if (index == nullptr) {
-      if (!PyErr_Occurred()) {
-        PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
-                     ShortName(Py_TYPE(self)), key);
+  if (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0) return 0;
+  return Guarded<int>(-1, [&]() -> int {
+    // Every keyword is found and its value converted first: both may run Python code (a key's
+    // __hash__ and __eq__, a value's __index__), which may change the record under a view, or
+    // even the keywords' dict, so each key and value is held meanwhile. The values go into a
+    // value of their own, and into the object's value, found only then, once all are in.
+    //
+    // A new object (T(...): tp_init right after tp_new) needs none of that: only the caller
+    // holds it, and no Python code can reach it (the classes are not tracked by the garbage
+    // collector), so the values go into it directly, and a value refused leaves an object that
+    // the caller drops.
+    const bool fresh = HeaderOf(self)->parent == nullptr && Py_REFCNT(self) == 1;
+    std::optional<T> staged;
+    if (!fresh) staged.emplace();
+    void* into = fresh ? static_cast<void*>(ValueIn<T>(self)) : static_cast<void*>(&*staged);
+    std::vector<const FieldSlot*> given;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    Py_ssize_t position = 0;
+    while (PyDict_Next(kwargs, &position, &key, &value)) {
+      const py::object held_key = py::reinterpret_borrow<py::object>(key);
+      const py::object held_value = py::reinterpret_borrow<py::object>(value);
+      PyObject* index = PyDict_GetItemWithError(ClassFields<T>::index_by_name, key);
+      if (index == nullptr) {
+        if (!PyErr_Occurred()) {
+          PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
+                       ShortName(Py_TYPE(self)), key);
+        }
+        return -1;
       }
-      return -1;
+      const auto* slot =
+          static_cast<const FieldSlot*>(ClassFields<T>::getset[PyLong_AsSize_t(index)].closure);
+      if (slot->stage(into, value, *slot) != 0) return -1;
+      if (!fresh && std::find(given.begin(), given.end(), slot) == given.end()) {
+        given.push_back(slot);
+      }
     }
-    const PyGetSetDef& field = ClassFields<T>::getset[PyLong_AsSize_t(index)];
-    if (field.set(self, value, field.closure) != 0) return -1;
-  }
-  return 0;
+    if (fresh) return 0;
+    T* target = ValueIn<T>(self);
+    if (target == nullptr) return -1;
+    StoreStaged(*staged, *target, given);
+    return 0;
+  });
 }
 
 template <class T>
@@ -210,7 +234,7 @@ void AddStaticMethod(PyTypeObject* type, const char* name, Function&& function,
   py::setattr(scope, name, py::staticmethod(method));
 }
 
-// The pickled state of a value, and the value made from it again: a record's bytes, a
+// The pickled state of a value, and a default value made from it again: a record's bytes, a
 // PageNumberSettings' three values.
 py::object StateOf(const zarn::iface::pagemarks::PageNumberSettings& value);
 void FromState(py::handle state, zarn::iface::pagemarks::PageNumberSettings& value);
@@ -241,12 +265,17 @@ PyObject* ReduceObject(PyObject* self, PyObject*) {
   });
 }
 
+// The state is made into a value of its own first: converting it may run Python code (an
+// __index__, a buffer), which may change the record under a view; only then is the value found
+// and replaced, and a state refused changes nothing.
 template <class T>
 PyObject* SetStateObject(PyObject* self, PyObject* state) {
   return Guarded<PyObject*>(nullptr, [&]() -> PyObject* {
+    T restored;
+    FromState(state, restored);
     T* value = ValueIn<T>(self);
     if (value == nullptr) return nullptr;
-    FromState(state, *value);
+    *value = std::move(restored);
     Py_RETURN_NONE;
   });
 }

@@ -8,11 +8,17 @@
 namespace jobspeci_python {
 namespace {
 
-// "MediaSettings.media_weight", "TicketSettings.page_program[2]", or "the value" when the
-// value is no field's.
+// "MediaSettings.media_weight", "TicketSettings.page_program[2]", "PageNumberSettings.
+// __setstate__: value [1] of the state (first_number)", or "the value" when the value is no
+// field's.
 std::string Describe(const Where& where) {
   if (where.field == nullptr) return "the value";
   std::string text = PyUnicode_AsUTF8(where.field->qualified_name);
+  if (where.state_index >= 0) {
+    text.resize(text.rfind('.'));  // the class's name
+    return text + ".__setstate__: value [" + std::to_string(where.state_index) +
+           "] of the state (" + where.field->name + ")";
+  }
   if (where.index >= 0) text += "[" + std::to_string(where.index) + "]";
   return text;
 }

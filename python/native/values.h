@@ -35,14 +35,17 @@ namespace internal = zarn::iface::jobspeci::internal;
 using internal::kValueKind;
 using internal::ValueKind;
 
-// Where a value goes, for messages: a field, or an element of a sequence field.
+// Where a value goes, for messages: a field, an element of a sequence field, or a value of a
+// pickled state, for its field.
 struct Where {
   const FieldSlot* field;
   Py_ssize_t index = -1;
+  Py_ssize_t state_index = -1;
 };
 
 // Raises `error` with "<where> <what> <class>, not <the class of value>", as in
-// "TicketSettings.media takes a MediaSettings, not dict"; `what_class` may be nullptr.
+// "TicketSettings.media takes a MediaSettings, not dict", or "PageNumberSettings.__setstate__:
+// value [2] of the state (prefix) takes a str or bytes, not int"; `what_class` may be nullptr.
 void RaiseNot(PyObject* error, const Where& where, const char* what, PyObject* value,
               PyTypeObject* what_class = nullptr);
 

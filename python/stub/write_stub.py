@@ -24,12 +24,14 @@ HEADER = '''\
 import enum
 from typing import Any, TypeVar
 
-from jobspeci._support import Difference, Report
+from jobspeci._support import Difference, Report, ReportList
 
 _Record = TypeVar("_Record", {records})
 _Bytes = bytes | bytearray | memoryview
 
 __version__: str
+# How many unclaimed reports the module keeps until unclaimed_reports() takes them.
+UNCLAIMED_REPORTS_KEPT: int
 '''
 
 VALUE_CLASS_METHODS = '''\
@@ -65,7 +67,9 @@ class capture_reports:
     @property
     def reports(self) -> list[Report]: ...
 
-def unclaimed_reports() -> list[Report]: ...
+# The reports that no capture received since the last call, oldest first, at most
+# UNCLAIMED_REPORTS_KEPT of them; ReportList.dropped counts those past the bound.
+def unclaimed_reports() -> ReportList: ...
 '''
 
 

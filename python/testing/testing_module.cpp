@@ -7,8 +7,10 @@
 //   encode_ticket_in_cpp(data, count) -> int         EncodeBytes of the decoded ticket `count`
 //                                                    times: the C++ calls that the module's
 //                                                    decode and encode are measured against
-//   report_unassigned_read() -> None                 one report of the diagnostics log, as the
-//                                                    library makes it (an unassigned read)
+//   report_unassigned_read(count=1) -> None          `count` reports of the diagnostics log, as
+//                                                    the library makes them (unassigned reads),
+//                                                    without the GIL, as another thread's C++
+//                                                    code would make them
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
@@ -63,5 +65,12 @@ PYBIND11_MODULE(_jobspeci_testing, module) {
       },
       py::arg("data"), py::arg("count"));
 
-  module.def("report_unassigned_read", [] { static_cast<void>(MediaSettings().getMediaWeight()); });
+  module.def(
+      "report_unassigned_read",
+      [](int count) {
+        py::gil_scoped_release release;
+        const MediaSettings media;
+        for (int i = 0; i < count; ++i) static_cast<void>(media.getMediaWeight());
+      },
+      py::arg("count") = 1);
 }

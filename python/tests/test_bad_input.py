@@ -1,5 +1,6 @@
-"""Bad bytes and bad JSON from Python: DecodeError and JsonError (both ValueError) with where and
-why, as the library says it, and never a crash or a hang."""
+"""Bad bytes, bad JSON and bad states from Python: DecodeError and JsonError (both ValueError) with
+where and why, as the library says it, a refused call that changes nothing, and never a crash or a
+hang."""
 
 from __future__ import annotations
 
@@ -11,7 +12,7 @@ import pytest
 
 import jobspeci
 from samples import RECORD_CLASSES
-from jobspeci import DecodeError, JsonError, MediaSettings, TicketSettings
+from jobspeci import DecodeError, JsonError, MediaSettings, PageNumberSettings, TicketSettings
 
 
 def test_every_cut_of_a_ticket_is_a_decode_error_that_says_where(realistic_bytes: Callable[[int], bytes]) -> None:
@@ -117,3 +118,74 @@ def test_json_errors_name_the_path_at_any_depth() -> None:
 def test_from_json_takes_text_only(cls: type) -> None:
     with pytest.raises(TypeError, match=f"{cls.__name__}.from_json takes bytes, not int"):
         cls.from_json(5)
+
+
+# States that PageNumberSettings.__setstate__ refuses, and what the error says: which of the three
+# values is wrong, when one is.
+BAD_STATES = [
+    ((True, 99, 5), TypeError, r"^PageNumberSettings.__setstate__: value \[2\] of the state \(prefix\) "
+                               r"takes a str or bytes, not int$"),
+    (("yes", 99, "p"), TypeError, r"value \[0\] of the state \(enabled\) takes a bool, not str$"),
+    ((True, "99", "p"), TypeError, r"value \[1\] of the state \(first_number\) takes an int, not str$"),
+    ((True, 2**31, "p"), OverflowError, r"value \[1\] of the state \(first_number\) takes a 32-bit int"),
+    ((True, 99, "\ud800"), ValueError, r"value \[2\] of the state \(prefix\) takes text that UTF-8 can encode"),
+    ((True, 99), ValueError, r"takes a state of three values \(enabled, first_number, prefix\), not a tuple of 2"),
+    ([True, 99, "p"], ValueError, r"takes a state of three values \(enabled, first_number, prefix\), not list"),
+]
+
+
+@pytest.mark.parametrize("state, error, message", BAD_STATES, ids=[repr(case[0]) for case in BAD_STATES])
+def test_a_refused_state_names_the_value_and_changes_nothing(state: Any, error: type[Exception], message: str) -> None:
+    ticket = TicketSettings(misc=jobspeci.UncategorizedSettings(
+        page_numbers=PageNumberSettings(enabled=False, first_number=3, prefix="old")))
+    before = ticket.encode()
+    for target in (ticket.misc.page_numbers, PageNumberSettings(first_number=3, prefix="old")):
+        shown = repr(target)
+        with pytest.raises(error, match=message):
+            target.__setstate__(state)
+        assert repr(target) == shown
+    assert ticket.encode() == before
+
+
+def test_a_refused_record_state_or_keyword_changes_nothing() -> None:
+    ticket = TicketSettings(media=MediaSettings(media_name="old", media_weight=80))
+    before = ticket.encode()
+    with pytest.raises(DecodeError):
+        ticket.media.__setstate__(b"\x01")
+    with pytest.raises(TypeError, match="MediaSettings.__setstate__ takes bytes, not str"):
+        ticket.media.__setstate__("state")
+    # Every keyword is converted before any is stored, in a view as in a record of its own.
+    media = MediaSettings(media_name="old", media_weight=80)
+    for target in (ticket.media, media):
+        with pytest.raises(TypeError, match="MediaSettings.media_weight takes an int, not str"):
+            target.__init__(media_name="new", media_weight="heavy")
+        with pytest.raises(TypeError, match="unexpected keyword argument 'media_wieght'"):
+            target.__init__(media_name="new", media_wieght=90)
+    assert ticket.encode() == before and media == ticket.media
+
+
+def available_memory() -> int:
+    """MemAvailable of /proc/meminfo, in bytes; 0 where it cannot be read."""
+    try:
+        with open("/proc/meminfo", encoding="ascii") as meminfo:
+            for line in meminfo:
+                if line.startswith("MemAvailable:"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return 0
+
+
+@pytest.mark.skipif(available_memory() < 6 * 2**30, reason="needs 6 GiB of available memory")
+def test_a_ticket_past_what_the_wire_carries_is_one_value_error_from_encode_and_pickle() -> None:
+    # A hostname of 2 GiB: its size is past what an int counts. The ctest test takes its turn with
+    # the C++ size-limit tests (RESOURCE_LOCK four_gibibytes).
+    hostname = b"h" * 2**31
+    ticket = TicketSettings(hostname=hostname)
+    del hostname
+    with pytest.raises(ValueError) as by_encode:
+        ticket.encode()
+    with pytest.raises(ValueError) as by_pickle:
+        pickle.dumps(ticket)
+    assert str(by_pickle.value) == str(by_encode.value)
+    assert "more than an int can count" in str(by_encode.value)

@@ -1,11 +1,13 @@
 """The diagnostics log from Python: reading unassigned fields reports nothing, nothing reaches
-standard error, and a caller who asks gets the reports as objects."""
+standard error, a caller who asks gets the reports as objects, each once, and what waits for
+unclaimed_reports() is bounded."""
 
 from __future__ import annotations
 
 import os
 import subprocess
 import sys
+import threading
 
 import pytest
 
@@ -70,3 +72,44 @@ def test_no_report_reaches_standard_error_and_unclaimed_ones_are_kept() -> None:
                             env=os.environ, check=True, timeout=60)
     assert result.stderr == ""
     assert result.stdout == "2 ['Optional not assigned'] []\n"
+
+
+def test_unclaimed_reports_are_handed_out_once_and_at_most_the_bound_of_them() -> None:
+    # Rounds of reports past the bound, each taken after it, 10**6 reports in all: after N and
+    # after 8N reports the counts are the same, since what a take hands out the module drops.
+    kept = jobspeci.UNCLAIMED_REPORTS_KEPT
+    round_size = 125_000
+    jobspeci.unclaimed_reports()  # what earlier tests left
+    counts = []
+    for _ in range(8):
+        testing.report_unassigned_read(round_size)
+        reports = jobspeci.unclaimed_reports()
+        counts.append((len(reports), reports.dropped))
+    assert counts == [(kept, round_size - kept)] * 8
+    assert isinstance(reports, jobspeci.ReportList) and reports[0].text == "Optional not assigned"
+    again = jobspeci.unclaimed_reports()
+    assert (again, again.dropped) == ([], 0)
+    # Below the bound, every report is handed out.
+    testing.report_unassigned_read(3)
+    reports = jobspeci.unclaimed_reports()
+    assert (len(reports), reports.dropped) == (3, 0)
+
+
+def test_no_report_is_lost_or_handed_out_twice_while_another_thread_reports() -> None:
+    # The other thread reports without the GIL while this one takes the unclaimed reports and
+    # opens and closes captures: each report ends up in exactly one of them.
+    chunks, chunk = 200, 500
+    jobspeci.unclaimed_reports()
+    reporter = threading.Thread(target=lambda: [testing.report_unassigned_read(chunk) for _ in range(chunks)])
+    received = 0
+    reporter.start()
+    while reporter.is_alive():
+        reports = jobspeci.unclaimed_reports()
+        received += len(reports) + reports.dropped
+        with jobspeci.capture_reports() as capture:
+            capture.reports  # read while open too; counted once, when the block has ended
+        received += len(capture.reports)
+    reporter.join()
+    reports = jobspeci.unclaimed_reports()
+    received += len(reports) + reports.dropped
+    assert received == chunks * chunk

@@ -1,10 +1,13 @@
 """Nested records never change a copy in silence: a record field reads as a view of the field,
-a sequence field as a new list of views of its elements, and a view whose value is gone says so."""
+a sequence field as a new list of views of its elements, and a view whose value is gone says so,
+also when a value being assigned through it runs code that changes the record meanwhile."""
 
 from __future__ import annotations
 
 import copy
 import gc
+import sys
+from typing import Any, Callable
 
 import pytest
 
@@ -100,10 +103,14 @@ def test_a_view_of_an_element_that_is_gone_raises_reference_error(ticket: Ticket
     second = ticket.page_program[1]
     media_of_second = second.media
     ticket.page_program = ticket.page_program[:1]
-    with pytest.raises(ReferenceError, match=r"TicketSettings.page_program holds 1 element now: element \[1\]"):
+    with pytest.raises(ReferenceError, match=r"TicketSettings.page_program\[1\] is gone: the sequence holds 1 element now"):
         second.page_count
     with pytest.raises(ReferenceError):
         media_of_second.media_weight
+    # An empty sequence is assigned, not cleared: the element is gone all the same.
+    ticket.page_program = []
+    with pytest.raises(ReferenceError, match=r"TicketSettings.page_program\[1\] is gone: the sequence holds 0 elements now"):
+        second.page_count
     ticket.page_program = None
     with pytest.raises(ReferenceError, match="TicketSettings.page_program is unassigned now"):
         second.page_count
@@ -183,3 +190,174 @@ def test_a_list_of_the_sequence_copies_and_pickles_as_a_plain_list(ticket: Ticke
     detached = copy.deepcopy(ticket.page_program)
     detached[0].page_range_start = 40
     assert ticket.page_program[0].page_range_start == 1
+
+
+# --- Values that run code while the module converts them ------------------------------------------
+#
+# Converting a value may run Python code (an __index__, a str key's __hash__ or __eq__, an
+# iterator, a buffer), and that code may replace or clear the record under the view that the
+# value is assigned through. The module converts every value first and only then finds the view's
+# value: replaced, the values go into the new record; cleared, the call raises ReferenceError and
+# stores nothing.
+
+
+class Index:
+    """An int by its __index__, which runs the hook first."""
+
+    def __init__(self, hook: Callable[[], None], value: int) -> None:
+        self.hook, self.value = hook, value
+
+    def __index__(self) -> int:
+        self.hook()
+        return self.value
+
+
+class ClassLookup:
+    """An int by its __index__, whose __class__ runs the hook: the check that refuses another
+    enumeration's members looks it up."""
+
+    def __init__(self, hook: Callable[[], None], value: int) -> None:
+        self.hook, self.value = hook, value
+
+    def __index__(self) -> int:
+        return self.value
+
+    @property  # type: ignore[misc]
+    def __class__(self) -> type:
+        self.hook()
+        return type(self)
+
+
+class HashedKey(str):
+    """A keyword whose __hash__ runs the hook."""
+
+    hook: Callable[[], None]
+
+    def __hash__(self) -> int:
+        self.hook()
+        return str.__hash__(self)
+
+
+class ComparedKey(str):
+    """A keyword that hashes as the str it spells, and whose __eq__ runs the hook."""
+
+    hook: Callable[[], None]
+
+    def __hash__(self) -> int:
+        return str.__hash__(self)
+
+    def __eq__(self, other: object) -> bool:
+        self.hook()
+        return str.__eq__(self, other)
+
+
+def key(cls: type, hook: Callable[[], None], name: str) -> str:
+    made = cls(name)
+    made.hook = hook
+    return made  # type: ignore[no-any-return]
+
+
+class Buffer:
+    """Bytes through the buffer protocol (Python 3.12 on), whose __buffer__ runs the hook."""
+
+    def __init__(self, hook: Callable[[], None], data: bytes) -> None:
+        self.hook, self.data = hook, data
+
+    def __buffer__(self, flags: int) -> memoryview:
+        self.hook()
+        return memoryview(self.data)
+
+
+def items(hook: Callable[[], None], ticket: TicketSettings) -> Any:
+    """An iterable of one element view, whose iteration runs the hook after taking the view."""
+    element = ticket.page_program[0]
+    hook()
+    yield element
+
+
+# What the hook does to the field that the view reads through: replaces it, or clears it (a
+# sequence is made empty, which leaves the element view with nothing to read).
+REPLACED = {
+    "misc": jobspeci.UncategorizedSettings(pincode=7, page_numbers=PageNumberSettings(prefix="new")),
+    "media": MediaSettings(media_color="new"),
+    "page_program": [PageRangeSettings(page_range_start=9)],
+}
+CLEARED: dict[str, Any] = {"misc": None, "media": None, "page_program": []}
+GONE = {
+    "misc": r"TicketSettings.misc is unassigned now",
+    "media": r"TicketSettings.media is unassigned now",
+    "page_program": r"TicketSettings.page_program\[0\] is gone: the sequence holds 0 elements now",
+}
+
+# The call through a view, the field its hook changes, and what the record holds after the call
+# when the field was replaced.
+HOSTILE = [
+    pytest.param(
+        lambda t, hook: t.misc.page_numbers.__setstate__((True, Index(hook, 5), "set")),
+        "misc", lambda t: (t.misc.page_numbers, PageNumberSettings(enabled=True, first_number=5, prefix="set")),
+        id="PageNumberSettings.__setstate__ (__index__)"),
+    pytest.param(
+        lambda t, hook: t.media.__setstate__(Buffer(hook, MediaSettings(media_weight=5).encode())),
+        "media", lambda t: (t.media, MediaSettings(media_weight=5)),
+        id="record __setstate__ (buffer)",
+        marks=pytest.mark.skipif(sys.version_info < (3, 12), reason="__buffer__ is Python 3.12's")),
+    pytest.param(
+        lambda t, hook: setattr(t.misc.page_numbers, "first_number", Index(hook, 5)),
+        "misc", lambda t: (t.misc.page_numbers, PageNumberSettings(first_number=5, prefix="new")),
+        id="PageNumberSettings setter (__index__)"),
+    pytest.param(
+        lambda t, hook: setattr(t.media, "media_weight", Index(hook, 5)),
+        "media", lambda t: (t.media, MediaSettings(media_color="new", media_weight=5)),
+        id="record setter, int (__index__)"),
+    pytest.param(
+        lambda t, hook: setattr(t.media, "media_type", Index(hook, 1)),
+        "media", lambda t: (t.media, MediaSettings(media_color="new", media_type=1)),
+        id="record setter, enumeration (__index__)"),
+    pytest.param(
+        lambda t, hook: setattr(t.media, "media_weight", ClassLookup(hook, 5)),
+        "media", lambda t: (t.media, MediaSettings(media_color="new", media_weight=5)),
+        id="record setter, int (__class__)"),
+    pytest.param(
+        lambda t, hook: setattr(t.page_program[0], "page_count", Index(hook, 5)),
+        "page_program", lambda t: (t.page_program, [PageRangeSettings(page_range_start=9, page_count=5)]),
+        id="element setter (__index__)"),
+    pytest.param(
+        lambda t, hook: setattr(t, "page_program", items(hook, t)),
+        "page_program", lambda t: (t.page_program, [PageRangeSettings(page_range_start=9)]),
+        id="sequence items (iterator)"),
+    pytest.param(
+        lambda t, hook: t.media.__init__(media_name="set", media_weight=Index(hook, 5)),
+        "media", lambda t: (t.media, MediaSettings(media_color="new", media_name="set", media_weight=5)),
+        id="__init__ keyword value (__index__)"),
+    pytest.param(
+        lambda t, hook: t.media.__init__(media_name="set", **{key(HashedKey, hook, "media_weight"): 5}),
+        "media", lambda t: (t.media, MediaSettings(media_color="new", media_name="set", media_weight=5)),
+        id="__init__ keyword name (__hash__)"),
+    pytest.param(
+        lambda t, hook: t.media.__init__(media_name="set", **{key(ComparedKey, hook, "media_weight"): 5}),
+        "media", lambda t: (t.media, MediaSettings(media_color="new", media_name="set", media_weight=5)),
+        id="__init__ keyword name (__eq__)"),
+]
+
+
+@pytest.mark.parametrize("how", ["replaced", "cleared"])
+@pytest.mark.parametrize("call, field, expected", HOSTILE)
+def test_a_value_that_changes_the_record_meanwhile_is_stored_in_what_the_view_finds_after(
+    ticket: TicketSettings, call: Callable[[TicketSettings, Callable[[], None]], None], field: str,
+    expected: Callable[[TicketSettings], tuple[Any, Any]], how: str,
+) -> None:
+    after_hook: list[bytes] = []
+
+    def hook() -> None:
+        setattr(ticket, field, REPLACED[field] if how == "replaced" else CLEARED[field])
+        after_hook.append(ticket.encode())
+
+    if how == "replaced":
+        call(ticket, hook)
+        actual, wanted = expected(ticket)
+        assert actual == wanted
+    else:
+        with pytest.raises(ReferenceError, match=GONE[field]):
+            call(ticket, hook)
+        assert ticket.encode() == after_hook[-1]  # nothing stored, anywhere
+    assert after_hook  # the hook ran

@@ -43,8 +43,11 @@ def exchange(ticket: TicketSettings) -> list[str]:
         print(error.path, error.problem)
     with jobspeci.capture_reports() as capture:
         copies = [copy.copy(ticket), copy.deepcopy(ticket), pickle.loads(pickle.dumps(ticket))]
-    reports: list[jobspeci.Report] = capture.reports + jobspeci.unclaimed_reports()
-    print(sorted(copies)[0] < ticket, hash(ticket), len(reports), jobspeci.__version__)
+    unclaimed: jobspeci.ReportList = jobspeci.unclaimed_reports()
+    reports: list[jobspeci.Report] = capture.reports + unclaimed
+    dropped: int = unclaimed.dropped
+    print(sorted(copies)[0] < ticket, hash(ticket), len(reports), dropped, jobspeci.UNCLAIMED_REPORTS_KEPT)
+    print(jobspeci.__version__)
     for field in jobspeci.fields(TicketSettings):
         print(field.name, field.kind, field.required, field.annotation)
     return [difference.path for difference in differences]
