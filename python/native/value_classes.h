@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,16 @@ void StoreStaged(R& staged, R& target, const std::vector<const FieldSlot*>& give
   for (const FieldSlot* slot : given) slot->transfer(&staged, &target, *slot);
 }
 
+// The names of T's fields, in declared order.
+template <class T>
+std::vector<std::string_view> FieldNames() {
+  std::vector<std::string_view> names;
+  for (std::size_t i = 0; ClassFields<T>::getset[i].name != nullptr; ++i) {
+    names.emplace_back(ClassFields<T>::getset[i].name);
+  }
+  return names;
+}
+
 // T(field=value, ...): every keyword is a field, set as an assignment would set it. Called on an
 // object that exists (obj.__init__(...), a view too), it sets the fields given and no other, and
 // a keyword refused sets none.
@@ -105,10 +116,7 @@ int InitObject(PyObject* self, PyObject* args, PyObject* kwargs) {
       const py::object held_value = py::reinterpret_borrow<py::object>(value);
       PyObject* index = PyDict_GetItemWithError(ClassFields<T>::index_by_name, key);
       if (index == nullptr) {
-        if (!PyErr_Occurred()) {
-          PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
-                       ShortName(Py_TYPE(self)), key);
-        }
+        if (!PyErr_Occurred()) UnexpectedKeyword(ShortName(Py_TYPE(self)), key, FieldNames<T>());
         return -1;
       }
       const auto* slot =

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobspeci/internal/nearest_names.h"
+#include "jobspeci/internal/shown_text.h"
 
 namespace jobspeci_python {
 namespace {
@@ -42,9 +47,10 @@ std::optional<std::int32_t> Int32(PyObject* value, const Where& where) {
     return std::nullopt;
   }
   if (overflow != 0 || wide < INT32_MIN || wide > INT32_MAX) {
+    const std::string shown = ShownInMessage(number, /*quoted=*/false);
     PyErr_Format(PyExc_OverflowError,
-                 "%s takes a 32-bit int, from -2147483648 to 2147483647, not %S",
-                 Describe(where).c_str(), number);
+                 "%s takes a 32-bit int, from -2147483648 to 2147483647, not %s",
+                 Describe(where).c_str(), shown.c_str());
     Py_DECREF(number);
     return std::nullopt;
   }
@@ -53,6 +59,35 @@ std::optional<std::int32_t> Int32(PyObject* value, const Where& where) {
 }
 
 }  // namespace
+
+std::string ShownInMessage(PyObject* value, bool quoted) {
+  PyObject* text = PyUnicode_Check(value) ? Py_NewRef(value) : PyObject_Str(value);
+  PyObject* utf8 =
+      text == nullptr ? nullptr : PyUnicode_AsEncodedString(text, "utf-8", "backslashreplace");
+  Py_XDECREF(text);
+  if (utf8 == nullptr) {
+    PyErr_Clear();  // a str that fails, as that of an int past Python's digit limit
+    return std::string("a ") + ShortName(Py_TYPE(value));
+  }
+  std::string shown = internal::Fragment(
+      std::string_view(PyBytes_AS_STRING(utf8), static_cast<std::size_t>(PyBytes_GET_SIZE(utf8))),
+      quoted);
+  Py_DECREF(utf8);
+  return shown;
+}
+
+void UnexpectedKeyword(const char* class_name, PyObject* key,
+                       const std::vector<std::string_view>& fields) {
+  std::string message =
+      std::string(class_name) + "() got an unexpected keyword argument " + ShownInMessage(key);
+  if (const char* utf8 = PyUnicode_AsUTF8(key)) {
+    const std::string hint = internal::DidYouMean(internal::NearestNames(utf8, fields));
+    if (!hint.empty()) message += "; " + hint;
+  } else {
+    PyErr_Clear();
+  }
+  PyErr_SetString(PyExc_TypeError, message.c_str());
+}
 
 void RaiseNot(PyObject* error, const Where& where, const char* what, PyObject* value,
               PyTypeObject* what_class) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -66,6 +67,14 @@ inline PyTypeObject* g_record_list = nullptr;
 inline PyObject* g_field_attribute = nullptr;
 
 PyObject* TextToPython(const std::string& text);
+// A str, or the str of any object, as a message shows it: its UTF-8 (a lone surrogate as its
+// escape) through the one escape of what is shown to a person, cut past 40 characters, and in
+// quotes unless `quoted` is false. An object whose str fails is named by its class.
+std::string ShownInMessage(PyObject* value, bool quoted = true);
+// Raises the TypeError of a keyword argument `key` that names none of `fields`, a class's, with
+// the nearest of them.
+void UnexpectedKeyword(const char* class_name, PyObject* key,
+                       const std::vector<std::string_view>& fields);
 std::optional<std::string> TextFromPython(PyObject* value, const Where& where);
 std::optional<int> IntFromPython(PyObject* value, const Where& where);
 std::optional<bool> BoolFromPython(PyObject* value, const Where& where);

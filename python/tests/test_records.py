@@ -116,8 +116,14 @@ def test_a_required_field_always_holds_a_value(case: tuple[type, jobspeci.Field]
 
 
 def test_unknown_keywords_and_positional_arguments_are_type_errors() -> None:
-    with pytest.raises(TypeError, match=r"MediaSettings\(\) got an unexpected keyword argument 'media_wieght'"):
+    unknown = r'MediaSettings\(\) got an unexpected keyword argument "media_wieght"; did you mean '
+    with pytest.raises(TypeError, match=unknown + r"media_weight\?"):
         jobspeci.MediaSettings(media_weight=80, media_wieght=80)
+    # A keyword is shown escaped and cut, and gets no hint where no field is near.
+    with pytest.raises(TypeError, match=r'argument "\\x1b\[2J"$'):
+        jobspeci.MediaSettings(**{"\x1b[2J": 1})
+    with pytest.raises(TypeError, match=r'argument "k{40}"\.\.\. \(1000 bytes\)$'):
+        jobspeci.MediaSettings(**{"k" * 1000: 1})
     with pytest.raises(TypeError, match="takes keyword arguments only"):
         jobspeci.MediaSettings(80)  # type: ignore[misc]
     record = jobspeci.MediaSettings()
