@@ -159,7 +159,7 @@ def test_a_refused_record_state_or_keyword_changes_nothing() -> None:
     for target in (ticket.media, media):
         with pytest.raises(TypeError, match="MediaSettings.media_weight takes an int, not str"):
             target.__init__(media_name="new", media_weight="heavy")
-        with pytest.raises(TypeError, match="unexpected keyword argument "media_wieght""):
+        with pytest.raises(TypeError, match='unexpected keyword argument "media_wieght"'):
             target.__init__(media_name="new", media_wieght=90)
     assert ticket.encode() == before and media == ticket.media
 
