@@ -71,9 +71,12 @@ class Decoder {
   // Moves the stream's read position to the cursor, in reads of at most what one Read takes:
   // a record may pass 4 GiB, though none of its parts does.
   void Hand(const std::uint8_t* position) {
-    auto count = static_cast<std::size_t>(position - start_);
-    for (; count > kLargestRead; count -= kLargestRead) stream_->Read(kLargestRead);
-    if (count != 0) stream_->Read(static_cast<std::uint32_t>(count));
+    const auto count = static_cast<std::size_t>(position - start_);
+    if (__builtin_expect(count > kLargestRead, 0)) {
+      ReadInSteps(count);
+    } else if (count != 0) {
+      stream_->Read(static_cast<std::uint32_t>(count));
+    }
     start_ = position;
   }
 
@@ -137,6 +140,12 @@ class Decoder {
       value = pagemarks::PageNumberSettingsMarshaller::Decode(
           stream_, handler_, std::shared_ptr<pagemarks::InterfaceBrokers>(brokers_));
     }
+  }
+
+  // Kept out of line, so that Hand stays a test and one Read.
+  [[gnu::noinline, gnu::cold]] void ReadInSteps(std::size_t count) {
+    for (; count > kLargestRead; count -= kLargestRead) stream_->Read(kLargestRead);
+    if (count != 0) stream_->Read(static_cast<std::uint32_t>(count));
   }
 
   [[gnu::noinline, gnu::cold]] const std::uint8_t* Short(const std::uint8_t* position,
