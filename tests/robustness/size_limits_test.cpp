@@ -293,8 +293,8 @@ class HugeTicket {
   UnwrittenBytes bytes_;
 };
 
-// The bytes hold a record past 4 GiB: the stream's copy of them and the decoded texts, one at a
-// time.
+// Each decode holds a copy of the bytes, the stream's or DecodeBytesPrefix's, and the decoded
+// texts: about 8 GiB. The bytes themselves are pages never written.
 class PastFourGibibytes : public NeedsMemory {
  protected:
   PastFourGibibytes() : NeedsMemory(9 * kGiB) {}
@@ -320,8 +320,7 @@ TEST_F(PastFourGibibytes, DecodeLeavesTheStreamRightAfterTheRecord) {
       TicketSettings decoded = TicketSettingsMarshaller::Decode(stream, nullptr, nullptr);
       EXPECT_EQ(stream->Remaining(), 3U);
       const std::uint8_t* after = stream->Read(3);
-      EXPECT_EQ(std::vector<std::uint8_t>(after, after + 3),
-                (std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC}));
+      EXPECT_TRUE(std::equal(after, after + 3, HugeTicket::kAfter));
       huge.ExpectDecodedWhole(decoded);
     }
     DecodedPrefix<TicketSettings> prefix =
