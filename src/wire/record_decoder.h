@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,9 +68,15 @@ class Decoder {
     return start_;
   }
 
-  // Moves the stream's read position to the cursor.
+  // Moves the stream's read position to the cursor, in reads of at most what one Read takes:
+  // a record may pass 4 GiB, though none of its parts does.
   void Hand(const std::uint8_t* position) {
-    if (position != start_) stream_->Read(static_cast<std::uint32_t>(position - start_));
+    const auto count = static_cast<std::size_t>(position - start_);
+    if (__builtin_expect(count > kLargestRead, 0)) {
+      ReadInSteps(count);
+    } else if (count != 0) {
+      stream_->Read(static_cast<std::uint32_t>(count));
+    }
     start_ = position;
   }
 
@@ -84,8 +91,9 @@ class Decoder {
 
   Observer& observer() { return observer_; }
 
-  // `position`, once `count` bytes of `part` are known to follow it.
-  const std::uint8_t* Need(const std::uint8_t* position, std::size_t count, DecodePart part) {
+  // `position`, once `count` bytes of `part` are known to follow it. A part takes at most what
+  // a four-byte length says, which one Read takes.
+  const std::uint8_t* Need(const std::uint8_t* position, std::uint32_t count, DecodePart part) {
     return Left(position) >= count ? position : Short(position, count, part);
   }
 
@@ -134,17 +142,25 @@ class Decoder {
     }
   }
 
+  // Kept out of line, so that Hand stays a test and one Read.
+  [[gnu::noinline, gnu::cold]] void ReadInSteps(std::size_t count) {
+    for (; count > kLargestRead; count -= kLargestRead) stream_->Read(kLargestRead);
+    if (count != 0) stream_->Read(static_cast<std::uint32_t>(count));
+  }
+
   [[gnu::noinline, gnu::cold]] const std::uint8_t* Short(const std::uint8_t* position,
-                                                         std::size_t count, DecodePart part) {
+                                                         std::uint32_t count, DecodePart part) {
     if constexpr (kObserves)
       observer_.Stopped(part, Offset(position), count, false, Left(position));
     Hand(position);
-    const std::uint8_t* bytes = stream_->Read(static_cast<std::uint32_t>(count));  // throws
+    const std::uint8_t* bytes = stream_->Read(count);  // throws
     // Reached only if the stream held more than it said: go on from what it handed out.
     start_ = bytes + count;
     end_ = start_ + stream_->Remaining();
     return bytes;
   }
+
+  static constexpr std::uint32_t kLargestRead = std::numeric_limits<std::uint32_t>::max();
 
   const std::shared_ptr<ByteStream>& stream_;
   const std::shared_ptr<ConnectionHandler>& handler_;

@@ -219,6 +219,7 @@ class Encoder {
       : stream_(stream), handler_(handler), brokers_(brokers), written_(block) {}
 
   // Hands the stream the bytes written since the last hand-over; the walk goes on behind them.
+  // One Write takes them: the whole value, refused past an int before its first byte, is fewer.
   void Hand(std::uint8_t* position) {
     if (position != written_) {
       stream_->Write(written_, static_cast<std::uint32_t>(position - written_));
