@@ -11,7 +11,12 @@
 //     a DecodeError that names the offset, the field's path and the part that lacked bytes:
 //     "truncated at offset 399 in page_program[1].media.media_type (value): 4 bytes needed,
 //     1 remains";
-//   - bytes left over after the value are a DecodeError too, unless DecodeOptions allow them.
+//   - bytes left over after the value are a DecodeError too, unless DecodeOptions allow them;
+//   - where a length or count asks for more bytes than there are at all, or bytes are left over,
+//     the message says what the bytes more likely are (DecodeHint): another type's whole dump,
+//     hex text, JSON. Such a hint explains the whole failure and comes first:
+//     "it is a whole TicketSettings dump; as a MediaSettings: truncated at offset 9 in
+//     media_name (text): 1919968626 bytes needed, 566 remain; the whole input is only 575 bytes".
 // A hostile length or count allocates nothing that the bytes cannot back.
 //
 // Threads: the functions hold no state; EncodeBytes reads its value, which must not change
@@ -75,8 +80,44 @@ class JOBSPECI_EXPORT DecodeError : public std::runtime_error {
   std::size_t remaining_;
 };
 
+// What bytes that did not decode as one type more likely are: the hint of DecodeBytes' message,
+// in parts, for a tool that words the mend with its own options (the inspector's --type).
+struct DecodeHint {
+  enum class Mistake {
+    kNone,        // nothing more is known: a dump cut short, or bytes left over
+    kJson,        // the bytes are text that opens as JSON does
+    kHexText,     // the bytes are text, mostly groups of hex digits
+    kOtherTypes,  // the bytes are a whole dump of each of `types`
+    kNoDump,      // a length or count asks for more than all the bytes: no dump of the type
+  };
+  Mistake mistake = Mistake::kNone;
+  // kOtherTypes: the types of which the bytes are a whole dump, in declared order.
+  std::vector<std::string> types;
+  // The mistake in words, for kNone empty: "it looks like JSON", "it looks like hex text", "it is
+  // a whole TicketSettings dump", "it is a whole dump of a MediaSettings or a TrayConfiguration",
+  // "it is likely no TicketSettings dump".
+  std::string words;
+  // The first length or count past all the bytes, for kTruncated: "the count at offset 5 of
+  // page_program, 1919968626 elements, is more than the whole input of 575 bytes can hold", or
+  // "the whole input is only 575 bytes" for a text's length; empty where there is none.
+  std::string beyond;
+
+  // Whether the mistake explains the whole failure, and so comes before the error.
+  bool ComesFirst() const {
+    return mistake == Mistake::kJson || mistake == Mistake::kHexText ||
+           mistake == Mistake::kOtherTypes;
+  }
+};
+
+// The hint for `error`, thrown by a decode of `size` bytes at `data` as a Value (DecodeBytes or
+// DecodeBytesPrefix). It decodes the bytes again, as each type, only as far as they go.
+template <class Value>
+JOBSPECI_EXPORT DecodeHint HintFor(const DecodeError& error, const std::uint8_t* data,
+                                   std::size_t size);
+
 // The value of type Value (one of the six records, or std::vector<PageRangeSettings> or
-// std::vector<TrayConfiguration>) that `size` bytes at `data` hold; throws DecodeError.
+// std::vector<TrayConfiguration>) that `size` bytes at `data` hold; throws DecodeError, whose
+// message carries the hint (HintFor) and, for bytes left over, names allow_trailing.
 template <class Value>
 JOBSPECI_EXPORT Value DecodeBytes(const std::uint8_t* data, std::size_t size,
                                   const DecodeOptions& options = {});

@@ -193,13 +193,35 @@ DecodedPrefix<Value> DecodeBytesPrefix(const std::uint8_t* data, std::size_t siz
   }
 }
 
+namespace detail {
+namespace {
+
+// `error` with its hint: one that explains the whole failure first, the sizes past the bytes
+// and a likely absent dump after it, and for bytes left over the option that allows them.
+DecodeError WithHint(const DecodeError& error, const DecodeHint& hint, std::string_view type) {
+  std::string message = error.what();
+  if (!hint.beyond.empty()) message += "; " + hint.beyond;
+  if (hint.mistake == DecodeHint::Mistake::kNoDump) message += ": " + hint.words;
+  if (error.kind() == DecodeError::Kind::kLeftOver) message += " (allow_trailing accepts them)";
+  if (hint.ComesFirst()) message = hint.words + "; as a " + std::string(type) + ": " + message;
+  return DecodeError(error.kind(), message, error.offset(), error.path(), error.part(),
+                     error.needed(), error.remaining());
+}
+
+}  // namespace
+}  // namespace detail
+
 template <class Value>
 Value DecodeBytes(const std::uint8_t* data, std::size_t size, const DecodeOptions& options) {
-  DecodedPrefix<Value> decoded = DecodeBytesPrefix<Value>(data, size);
-  if (decoded.size != size && !options.allow_trailing) {
-    throw internal::LeftOverError(internal::TypeName<Value>(), decoded.size, size);
+  try {
+    DecodedPrefix<Value> decoded = DecodeBytesPrefix<Value>(data, size);
+    if (decoded.size != size && !options.allow_trailing) {
+      throw internal::LeftOverError(internal::TypeName<Value>(), decoded.size, size);
+    }
+    return std::move(decoded.value);
+  } catch (const DecodeError& error) {
+    throw detail::WithHint(error, HintFor<Value>(error, data, size), internal::TypeName<Value>());
   }
-  return std::move(decoded.value);
 }
 
 #define JOBSPECI_DEFINE_BYTES(Value)                                                               \

@@ -101,44 +101,47 @@ TEST(CommandTest, DumpTroubleNamesTheLikelyMistake) {
        {"decode"},
        hex,
        std::string(kPrefix) +
-           "truncated at offset 5 in hostname (text): 808464432 bytes needed, 2442 remain; the "
-           "whole input is only 2447 bytes: it looks like hex text, which --hex reads\n"},
+           "it looks like hex text, which --hex reads; as a TicketSettings: truncated at offset 5 "
+           "in hostname (text): 808464432 bytes needed, 2442 remain; the whole input is only 2447 "
+           "bytes\n"},
       {"json",
        {"decode"},
        json,
-       std::string(kPrefix) + "truncated at offset 5 in hostname (text): " +
+       std::string(kPrefix) +
+           "it looks like JSON, which `encode` turns into a dump; as a TicketSettings: truncated "
+           "at offset 5 in hostname (text): " +
            std::to_string(LengthAt(json, 1)) + " bytes needed, " + std::to_string(json.size() - 5) +
-           " remain; the whole input is only " + std::to_string(json.size()) +
-           " bytes: it looks like JSON, which `encode` turns into a dump\n"},
+           " remain; the whole input is only " + std::to_string(json.size()) + " bytes\n"},
       {"json_after_a_byte_order_mark",
        {"decode", "--compact"},
        "\xEF\xBB\xBF" + json,
-       std::string(kPrefix) + "truncated at offset 5 in hostname (text): 578535355 bytes needed, " +
+       std::string(kPrefix) +
+           "it looks like JSON, which `encode` turns into a dump; as a TicketSettings: truncated "
+           "at offset 5 in hostname (text): 578535355 bytes needed, " +
            std::to_string(json.size() - 2) + " remain; the whole input is only " +
-           std::to_string(json.size() + 3) +
-           " bytes: it looks like JSON, which `encode` turns into a dump\n"},
+           std::to_string(json.size() + 3) + " bytes\n"},
       {"wrong_type",
        {"decode", "--type", "MediaSettings"},
        Example(),
        std::string(kPrefix) +
+           "it is a whole TicketSettings dump (--type TicketSettings); as a MediaSettings: "
            "truncated at offset 10 in media_name (text): 1919968626 bytes needed, 565 remain; the "
-           "whole input is only 575 bytes: it is a whole TicketSettings dump (--type "
-           "TicketSettings)\n"},
+           "whole input is only 575 bytes\n"},
       {"wrong_type_annotated",
        {"decode", "--annotate", "-t", "MediaSettings"},
        Example(),
        std::string(kPrefix) +
+           "it is a whole TicketSettings dump (--type TicketSettings); as a MediaSettings: "
            "truncated at offset 10 in media_name (text): 1919968626 bytes needed, 565 remain; the "
-           "whole input is only 575 bytes: it is a whole TicketSettings dump (--type "
-           "TicketSettings)\n"},
+           "whole input is only 575 bytes\n"},
       {"count_beyond_the_input",
        {"decode", "-t", "PageRangesList"},
        Example(),
        std::string(kPrefix) +
+           "it is a whole TicketSettings dump (--type TicketSettings); as a PageRangesList: "
            "truncated at offset 32 in [0].media.media_name (text): 1442155 bytes needed, 543 "
            "remain; the count at offset 0 of PageRangesList, 2817 elements, is more than the "
-           "whole input of 575 bytes can hold: it is a whole TicketSettings dump (--type "
-           "TicketSettings)\n"},
+           "whole input of 575 bytes can hold\n"},
       {"no_type_takes_it",
        {"decode"},
        std::string("\x01\xff\xff\xff\x7f", 5) + "rest",

@@ -133,7 +133,9 @@ TEST(DecodeBytesLeftOverTest, RefusedUnlessAllowedAndTheirStartIsNamed) {
   EXPECT_EQ(error->kind(), DecodeError::Kind::kLeftOver);
   EXPECT_EQ(error->offset(), 30u);
   EXPECT_EQ(error->needed(), 2u);
-  EXPECT_STREQ(error->what(), "2 bytes left over after the TrayConfiguration, from offset 30");
+  EXPECT_STREQ(error->what(),
+               "2 bytes left over after the TrayConfiguration, from offset 30 (allow_trailing "
+               "accepts them)");
 
   DecodeOptions allow;
   allow.allow_trailing = true;
@@ -141,6 +143,61 @@ TEST(DecodeBytesLeftOverTest, RefusedUnlessAllowedAndTheirStartIsNamed) {
   const auto prefix = DecodeBytesPrefix<TrayConfiguration>(bytes.data(), bytes.size());
   EXPECT_EQ(prefix.size, 30u);
   EXPECT_EQ(prefix.value.getMedia().getMediaName(), "A4");
+}
+
+// Where bytes are more likely something else than a dump of the type (another type's whole
+// dump, JSON, hex text), the message says so first; where a length or count asks for more than
+// all the bytes, it says that too. A dump merely cut short is told nothing more.
+TEST(DecodeBytesHintTest, TheMessageSaysWhatTheBytesMoreLikelyAre) {
+  TicketSettings ticket;
+  ticket.setHostname("prepress-07");
+  ticket.setUsername("mvandijk");
+  const Bytes ticket_bytes = EncodeBytes(ticket);
+  const auto text = [](std::string_view written) { return Bytes(written.begin(), written.end()); };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    DecodeHint::Mistake mistake;
+    std::string message;
+  };
+  using Mistake = DecodeHint::Mistake;
+  const auto media = [](const Case& c) { return ErrorOf<MediaSettings>(c.bytes); };
+  const auto as_ticket = [](const Case& c) { return ErrorOf<TicketSettings>(c.bytes); };
+  const std::pair<Case, std::optional<DecodeError> (*)(const Case&)> cases[] = {
+      {{"another_type", ticket_bytes, Mistake::kOtherTypes,
+        "it is a whole TicketSettings dump; as a MediaSettings: truncated at offset 10 in "
+        "media_name (text): 1919968626 bytes needed, 35 remain; the whole input is only 45 bytes"},
+       +media},
+      {{"json", text(R"({"hostname": "prepress-07"})"), Mistake::kJson,
+        "it looks like JSON; as a TicketSettings: truncated at offset 5 in hostname (text): "
+        "1936680994 bytes needed, 22 remain; the whole input is only 27 bytes"},
+       +as_ticket},
+      {{"hex_text", text("00000000: 010b 0000 0070 7265 7072 6573 732d 3037  .....prepress-07\n"),
+        Mistake::kHexText,
+        "it looks like hex text; as a TicketSettings: truncated at offset 5 in hostname (text): "
+        "808464432 bytes needed, 63 remain; the whole input is only 68 bytes"},
+       +as_ticket},
+      {{"no_dump", text("this is no dump of anything"), Mistake::kNoDump,
+        "truncated at offset 5 in hostname (text): 544434536 bytes needed, 22 remain; the "
+        "whole input is only 27 bytes: it is likely no TicketSettings dump"},
+       +as_ticket},
+      {{"cut_short", Bytes(ticket_bytes.begin(), ticket_bytes.end() - 2), Mistake::kNone,
+        "truncated at offset 43 in page_program (presence byte): 1 byte needed, 0 remain"},
+       +as_ticket},
+  };
+  for (const auto& [c, decode] : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<DecodeError> error = decode(c);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->what(), c.message);
+  }
+  // The hint in parts, for tools that word the mend themselves.
+  const std::optional<DecodeError> error = ErrorOf<MediaSettings>(ticket_bytes);
+  ASSERT_TRUE(error);
+  const DecodeHint hint = HintFor<MediaSettings>(*error, ticket_bytes.data(), ticket_bytes.size());
+  EXPECT_EQ(hint.mistake, DecodeHint::Mistake::kOtherTypes);
+  EXPECT_EQ(hint.types, std::vector<std::string>{"TicketSettings"});
+  EXPECT_TRUE(hint.ComesFirst());
 }
 
 // The marshaller's Decode of `bytes`: the value and the bytes it took, or nothing where it threw

@@ -243,60 +243,46 @@ std::vector<std::uint8_t> Runner::ReadDumpBytes(const std::string& file,
   return bytes;
 }
 
-bool IsHexText(std::string_view text, std::size_t limit) {
-  try {
-    return !ParseHexText(text, limit).empty();
-  } catch (const HexTextError&) {
-    return false;
-  }
-}
-
-// What the bytes likely are, where the dump's type reads from them a length or a count that the
-// whole input cannot back.
-std::string LikelyMistake(const std::vector<std::uint8_t>& bytes, const InputOptions& options,
-                          bool json_tried) {
-  if (!options.hex && !json_tried && LooksLikeJson(AsText(bytes))) {
-    return "it looks like JSON, which `encode` turns into a dump";
-  }
-  if (!options.hex && IsHexText(AsText(bytes), options.max_input)) {
-    return "it looks like hex text, which --hex reads";
-  }
-  std::vector<std::string_view> types;
-  for (const std::string_view type : TypesTakingEveryByte(bytes.data(), bytes.size())) {
-    if (type != options.type) types.push_back(type);
-  }
-  if (types.empty()) return "it is likely no " + options.type + " dump (--type names the type)";
-  if (types.size() == 1) {
-    return "it is a whole " + std::string(types.front()) + " dump (--type " +
-           std::string(types.front()) + ")";
-  }
-  return "it is a whole dump of a " + ListOf(types, " or a ") + " (--type names the type)";
-}
-
-// The trouble of a dump that did not decode: the library's message, and the likely mistake where
-// a length or count asks for more bytes than the whole input holds. A dump merely cut short
-// keeps the message alone.
+// The trouble of a dump that did not decode or left bytes over: the library's message with its
+// hint, which this program words with its own options. A hint that explains the whole failure
+// (the bytes are another type's dump, JSON or hex text) comes first.
 std::string DecodeProblem(const DecodeError& error, const std::vector<std::uint8_t>& bytes,
                           const InputOptions& options, bool json_tried) {
-  std::string problem = error.what();
-  if (error.kind() != DecodeError::Kind::kTruncated) return problem;
-  const std::optional<SizeBeyondDump> beyond =
-      FirstSizeBeyondDump(options.type, bytes.data(), bytes.size());
-  if (!beyond) return problem;
-  const std::string whole = SizeText(bytes.size());
-  if (beyond->count) {
-    problem += "; the count at offset " + std::to_string(beyond->offset) + " of " + beyond->path +
-               ", " + std::to_string(beyond->number) +
-               " elements, is more than the whole input of " + whole + " can hold";
-  } else {
-    problem += "; the whole input is only " + whole;
+  using Mistake = DecodeHint::Mistake;
+  DecodeHint hint = HintOf(options.type, error, bytes.data(), bytes.size());
+  // Bytes read from hex text, or JSON that failed already, are no text to be read as such again:
+  // with a size past them, they are likely no dump at all.
+  const bool text_read_already = options.hex || (json_tried && hint.mistake == Mistake::kJson);
+  if (text_read_already && (hint.mistake == Mistake::kJson || hint.mistake == Mistake::kHexText)) {
+    hint.mistake = hint.beyond.empty() ? Mistake::kNone : Mistake::kNoDump;
+    hint.words = "it is likely no " + options.type + " dump";
   }
-  return problem + ": " + LikelyMistake(bytes, options, json_tried);
+  std::string problem = error.what();
+  if (!hint.beyond.empty()) problem += "; " + hint.beyond;
+  if (error.kind() == DecodeError::Kind::kLeftOver) problem += " (--allow-trailing accepts them)";
+  switch (hint.mistake) {
+    case Mistake::kNone:
+      return problem;
+    case Mistake::kNoDump:
+      return problem + ": " + hint.words + " (--type names the type)";
+    case Mistake::kJson:
+      return hint.words + ", which `encode` turns into a dump; as a " + options.type + ": " +
+             problem;
+    case Mistake::kHexText:
+      return hint.words + ", which --hex reads; as a " + options.type + ": " + problem;
+    case Mistake::kOtherTypes:
+      return hint.words +
+             (hint.types.size() == 1 ? " (--type " + hint.types.front() + ")"
+                                     : std::string(" (--type names the type)")) +
+             "; as a " + options.type + ": " + problem;
+  }
+  return problem;
 }
 
-std::string LeftOverProblem(std::size_t consumed, std::size_t size, const std::string& type) {
-  return std::string(internal::LeftOverError(type, consumed, size).what()) +
-         " (--allow-trailing accepts them)";
+std::string LeftOverProblem(std::size_t consumed, const std::vector<std::uint8_t>& bytes,
+                            const InputOptions& options) {
+  return DecodeProblem(internal::LeftOverError(options.type, consumed, bytes.size()), bytes,
+                       options, false);
 }
 
 // A value read from an input, or what was wrong with it, to follow the input's name.
@@ -311,7 +297,7 @@ Reading ReadDumpOf(const std::vector<std::uint8_t>& bytes, const InputOptions& o
   try {
     DecodedDump dump = DecodeDump(options.type, bytes.data(), bytes.size());
     if (dump.size != bytes.size() && !options.allow_trailing) {
-      return {std::nullopt, LeftOverProblem(dump.size, bytes.size(), options.type)};
+      return {std::nullopt, LeftOverProblem(dump.size, bytes, options)};
     }
     return {std::move(dump.value), {}};
   } catch (const DecodeError& error) {
@@ -330,7 +316,7 @@ DumpValue ValueOrTrouble(Reading reading, const std::string& file) {
 DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& options) {
   const std::vector<std::uint8_t> content = ReadAll(file, options.max_input, "a dump or JSON");
   std::optional<JsonError> json_error;
-  if (LooksLikeJson(AsText(content))) {
+  if (internal::LooksLikeJson(AsText(content))) {
     try {
       return ValueOfJson(options.type, AsText(content), options.max_input);
     } catch (const JsonError& error) {
@@ -394,8 +380,7 @@ int Runner::Decode(const std::string& file, const InputOptions& options, bool co
         std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type;
     Print(FormatAnnotationLine({annotation.size, left, false, 0, "(left over)", value}) + '\n');
     if (!options.allow_trailing) {
-      throw Trouble(Source(file) + ": " +
-                    LeftOverProblem(annotation.size, bytes.size(), options.type));
+      throw Trouble(Source(file) + ": " + LeftOverProblem(annotation.size, bytes, options));
     }
   }
   return kExitSuccess;

@@ -10,37 +10,6 @@
 #include "jobspeci/marshallers.h"
 
 namespace zarn::iface::jobspeci::inspect {
-namespace {
-
-// Notes the first length or count beyond the dump, with the path of what it belongs to: the
-// decoder tells a length or a count right after the Enter of its own value (a presence byte at
-// most between), so the path of the last Enter is the one.
-class SizeWatch : public internal::DecodeObserver {
- public:
-  explicit SizeWatch(std::size_t size) : size_(size) {}
-
-  void Enter(const internal::DecodeItem& item) override {
-    if (!found_) path_.assign(item.path);
-  }
-  void Part(const internal::DecodedPart& part) override {
-    const bool size =
-        part.part == internal::DecodePart::kLength || part.part == internal::DecodePart::kCount;
-    if (found_ || !size || part.number < 0 || static_cast<std::uint64_t>(part.number) <= size_) {
-      return;
-    }
-    found_ =
-        SizeBeyondDump{part.offset, path_, part.part == internal::DecodePart::kCount, part.number};
-  }
-
-  std::optional<SizeBeyondDump> Take() { return std::move(found_); }
-
- private:
-  std::size_t size_;
-  std::string path_;  // of the value the walk entered last
-  std::optional<SizeBeyondDump> found_;
-};
-
-}  // namespace
 
 const std::vector<std::string_view>& DumpTypeNames() {
   static const std::vector<std::string_view> kNames = [] {
@@ -73,30 +42,13 @@ DecodedDump DecodeDump(std::string_view type, const std::uint8_t* data, std::siz
   return dump;
 }
 
-std::optional<SizeBeyondDump> FirstSizeBeyondDump(std::string_view type, const std::uint8_t* data,
-                                                  std::size_t size) {
-  SizeWatch watch(size);
+DecodeHint HintOf(std::string_view type, const DecodeError& error, const std::uint8_t* data,
+                  std::size_t size) {
+  DecodeHint hint;
   WithDumpType(type, [&](auto* tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    auto stream = std::make_shared<ByteStream>(std::vector<std::uint8_t>(data, data + size));
-    try {
-      internal::DecodeObserved<T>(stream, watch);
-    } catch (const proglibs::linkio::StreamError&) {
-      // A dump that ends too soon: what the watch saw until then is the answer.
-    }
+    hint = HintFor<std::remove_pointer_t<decltype(tag)>>(error, data, size);
   });
-  return watch.Take();
-}
-
-std::vector<std::string_view> TypesTakingEveryByte(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string_view> types;
-  for (const std::string_view type : DumpTypeNames()) {
-    try {
-      if (DecodeDump(type, data, size).size == size) types.push_back(type);
-    } catch (const DecodeError&) {
-    }
-  }
-  return types;
+  return hint;
 }
 
 void WriteTextOf(const DumpValue& value, bool compact,

@@ -41,23 +41,9 @@ struct DecodedDump {
 // DecodeBytesPrefix; throws DecodeError where they end too soon.
 DecodedDump DecodeDump(std::string_view type, const std::uint8_t* data, std::size_t size);
 
-// A text's length or a sequence's count, read from a dump, that asks for more bytes than the
-// whole dump holds (a count for at least a byte per element). Such a size marks bytes that are
-// no dump of the type at all (another type's, hex text, JSON), where a dump merely cut short
-// asks for a little more than remains.
-struct SizeBeyondDump {
-  std::size_t offset = 0;   // of the length or the count
-  std::string path;         // of the text or the sequence
-  bool count = false;       // a sequence's count; otherwise a text's length
-  std::int64_t number = 0;  // the length or the count
-};
-
-// The first length or count beyond the dump that its decode as `type` reads, if any.
-std::optional<SizeBeyondDump> FirstSizeBeyondDump(std::string_view type, const std::uint8_t* data,
-                                                  std::size_t size);
-
-// The types of DumpTypeNames that the bytes hold exactly: a value that takes every byte.
-std::vector<std::string_view> TypesTakingEveryByte(const std::uint8_t* data, std::size_t size);
+// The library's hint for `error`, thrown by a decode of the bytes as `type` (HintFor).
+DecodeHint HintOf(std::string_view type, const DecodeError& error, const std::uint8_t* data,
+                  std::size_t size);
 
 // Calls visit(static_cast<T*>(nullptr)) with the type named `type` (one of DumpTypeNames).
 template <class Visitor>

@@ -29,10 +29,4 @@ DumpValue ValueOfJson(std::string_view type, std::string_view json, std::size_t 
   return std::move(*value);
 }
 
-bool LooksLikeJson(std::string_view text) {
-  text = WithoutByteOrderMark(text);
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
-}
-
 }  // namespace zarn::iface::jobspeci::inspect

@@ -22,11 +22,6 @@ std::string JsonOf(const DumpValue& value, bool reveal_pincode, bool indented);
 // order mark before it skipped, read when it is at most `max_bytes` long; throws JsonError.
 DumpValue ValueOfJson(std::string_view type, std::string_view json, std::size_t max_bytes);
 
-// Whether `text` looks like JSON rather than a wire dump or hex text: after a byte order mark, if
-// any, its first byte other than white space opens an object or an array, as the JSON of every
-// record and sequence begins.
-bool LooksLikeJson(std::string_view text);
-
 }  // namespace zarn::iface::jobspeci::inspect
 
 #endif  // JOBSPECI_TOOLS_INSPECT_JSON_FORM_H

@@ -98,6 +98,12 @@ JOBSPECI_EXPORT DecodeError TruncationError(const DecodeStop& stop);
 JOBSPECI_EXPORT DecodeError LeftOverError(std::string_view type_name, std::size_t consumed,
                                           std::size_t size);
 
+// Guesses at what bytes that did not decode hold, for the hints of messages (DecodeHint): text
+// that opens as JSON does (a byte-order mark and white space before { or [), and text of hex
+// digits in groups, as hex dumps write them.
+JOBSPECI_EXPORT bool LooksLikeJson(std::string_view bytes);
+JOBSPECI_EXPORT bool LooksLikeHexText(std::string_view bytes);
+
 // Decodes a Value (a record or a sequence) from the stream's read position, as its marshaller's
 // Decode does and with the same result, telling `observer` every part. Throws StreamError as
 // the marshaller does, once the observer has been told where. Provided for the six records and
