@@ -64,8 +64,10 @@ endfunction()
 # jobspeci_sanitizer_runtimes(<variable> <compiler id> <sanitizer>...): the file names of the
 # shared runtimes that a process must load first to run code built with the sanitizers: one of
 # clang++'s, whose runtimes of AddressSanitizer and ThreadSanitizer hold UndefinedBehaviorSanitizer
-# too, or g++'s, one for each. Sanitizers that leave the libraries without calls into a runtime
-# (leak, fuzzer-no-link) need none.
+# too, or g++'s, one for each. g++'s AddressSanitizer finds the C++ library's __cxa_throw, which it
+# intercepts, only if that library is loaded when it starts, and does not load it itself (clang++'s
+# does): in a C program such as python3 it comes next, or the first exception thrown aborts.
+# Sanitizers that leave the libraries without calls into a runtime (leak, fuzzer-no-link) need none.
 function(jobspeci_sanitizer_runtimes variable compiler_id)
   set(sanitizers ${ARGN})
   set(names)
@@ -82,13 +84,15 @@ function(jobspeci_sanitizer_runtimes variable compiler_id)
       set(names libclang_rt.${clang_runtime}-${CMAKE_SYSTEM_PROCESSOR}.so)
     endif()
   elseif(compiler_id STREQUAL "GNU")
-    set(gnu_sanitizers address thread undefined)
-    set(gnu_runtimes asan tsan ubsan)
-    foreach(sanitizer runtime IN ZIP_LISTS gnu_sanitizers gnu_runtimes)
-      if(sanitizer IN_LIST sanitizers)
-        list(APPEND names lib${runtime}.so)
-      endif()
-    endforeach()
+    if("address" IN_LIST sanitizers)
+      list(APPEND names libasan.so libstdc++.so)
+    endif()
+    if("thread" IN_LIST sanitizers)
+      list(APPEND names libtsan.so)
+    endif()
+    if("undefined" IN_LIST sanitizers)
+      list(APPEND names libubsan.so)
+    endif()
   endif()
   set(${variable} "${names}" PARENT_SCOPE)
 endfunction()

@@ -62,9 +62,9 @@ expect_runtimes(Clang "thread" "libclang_rt.tsan-x86_64.so")
 expect_runtimes(Clang "thread,undefined" "libclang_rt.tsan-x86_64.so")
 expect_runtimes(Clang "undefined" "libclang_rt.ubsan_standalone-x86_64.so")
 expect_runtimes(Clang "leak" "")
-# g++: one for each.
-expect_runtimes(GNU "address" "libasan.so")
-expect_runtimes(GNU "address,undefined" "libasan.so,libubsan.so")
+# g++: one for each, and the C++ library after AddressSanitizer's.
+expect_runtimes(GNU "address" "libasan.so,libstdc++.so")
+expect_runtimes(GNU "address,undefined" "libasan.so,libstdc++.so,libubsan.so")
 expect_runtimes(GNU "thread" "libtsan.so")
 expect_runtimes(GNU "undefined" "libubsan.so")
 expect_runtimes(GNU "" "")
