@@ -11,15 +11,17 @@ include(FeatureSummary)
 # jobspeci_part(<PART> <summary> [DEFAULT AUTO|ON|OFF] [NEEDS <part>...] [RULED_OUT <variable>]
 #               [FIND <package> [<find_package argument>...] [TARGETS <target>...] DEBIAN <name>...]...)
 # Declares the part <PART>. It is left out when a part it NEEDS is left out, when the variable
-# RULED_OUT names is not empty (it says why the build's own settings, such as a sanitizer, rule the
-# part out), or when a FIND package is not found or lacks one of its TARGETS; DEBIAN names the
-# Debian packages that bring it. Call it from the top-level directory, so that the imported targets of the packages it
-# finds are seen everywhere. A part of two packages that needs another part:
+# that RULED_OUT names is not empty (it says why the build's own settings, such as a sanitizer,
+# rule the part out), or when a FIND package is not found or lacks one of its TARGETS; DEBIAN
+# names the Debian packages that bring it. Call it from the top-level directory, so that the
+# imported targets of the packages it finds are seen everywhere. A part of two packages that needs
+# another part:
 #   jobspeci_part(PYTHON "the jobspeci Python module" NEEDS JSON
 #     FIND Python3 COMPONENTS Interpreter Development.Module DEBIAN python3-dev
 #     FIND pybind11 CONFIG TARGETS pybind11::module DEBIAN pybind11-dev)
 function(jobspeci_part part summary)
-  # The arguments in groups, each led by its keyword: DEFAULT, NEEDS, or FIND (one per package).
+  # The arguments in groups, each led by its keyword: DEFAULT, NEEDS, RULED_OUT, or FIND (one per
+  # package).
   set(default AUTO)
   set(needs "")
   set(ruled_out "")

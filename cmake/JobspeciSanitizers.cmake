@@ -1,15 +1,15 @@
 # The sanitizers that the build's flags ask for, read in this one place, and what they rule out.
 # A build with -fsanitize=... in CMAKE_CXX_FLAGS or the linker flags (the asan, tsan and fuzz
 # presets, or a controller team's own) calls jobspeci_read_sanitizers(), which sets:
-#   JOBSPECI_SANITIZERS                  the sanitizers on ("address;undefined"), empty for none
-#   JOBSPECI_SANITIZER_FLAG              the flag that turns them on ("-fsanitize=address,undefined"),
-#                                        which a program linked with the project's libraries needs
-#   JOBSPECI_SANITIZER_RUN_ENVIRONMENT   VAR=value... that a program not built with them, Debian's
-#                                        python3, runs under to load the project's libraries: the
-#                                        sanitizers' runtimes preloaded
-#   JOBSPECI_SANITIZER_PYTHON_LEFT_OUT   why the Python module cannot be built, if it cannot
-#   JOBSPECI_OPERATOR_NEW_LEFT_OUT       why a program cannot replace the global operator new
-#                                        (the allocation tests and the benchmarks), if it cannot
+#   JOBSPECI_SANITIZERS                 the sanitizers on ("address;undefined"), empty for none
+#   JOBSPECI_SANITIZER_FLAG             the flag that turns them on, "-fsanitize=address,undefined",
+#                                       which a program linked with the project's libraries needs
+#   JOBSPECI_SANITIZER_RUN_ENVIRONMENT  VAR=value... that a program not built with them, Debian's
+#                                       python3, runs under to load the project's libraries: the
+#                                       sanitizers' runtimes preloaded
+#   JOBSPECI_SANITIZER_PYTHON_LEFT_OUT  why the Python module cannot be built, if it cannot
+#   JOBSPECI_OPERATOR_NEW_LEFT_OUT      why a program cannot replace the global operator new
+#                                       (the allocation tests and the benchmarks), if it cannot
 # Without a sanitizer all are empty, and nothing is looked for.
 
 # Names that -fsanitize= takes for the checks of UndefinedBehaviorSanitizer, one by one or in
