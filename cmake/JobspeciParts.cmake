@@ -8,19 +8,23 @@
 # FeatureSummary lists each part as built or left out, and why.
 include(FeatureSummary)
 
-# jobspeci_part(<PART> <summary> [DEFAULT AUTO|ON|OFF] [NEEDS <part>...]
+# jobspeci_part(<PART> <summary> [DEFAULT AUTO|ON|OFF] [NEEDS <part>...] [RULED_OUT <variable>]
 #               [FIND <package> [<find_package argument>...] [TARGETS <target>...] DEBIAN <name>...]...)
-# Declares the part <PART>. It is left out when a part it NEEDS is left out, or when a FIND
-# package is not found or lacks one of its TARGETS; DEBIAN names the Debian packages that bring
-# it. Call it from the top-level directory, so that the imported targets of the packages it
-# finds are seen everywhere. A part of two packages that needs another part:
+# Declares the part <PART>. It is left out when a part it NEEDS is left out, when the variable
+# that RULED_OUT names is not empty (it says why the build's own settings, such as a sanitizer,
+# rule the part out), or when a FIND package is not found or lacks one of its TARGETS; DEBIAN
+# names the Debian packages that bring it. Call it from the top-level directory, so that the
+# imported targets of the packages it finds are seen everywhere. A part of two packages that needs
+# another part:
 #   jobspeci_part(PYTHON "the jobspeci Python module" NEEDS JSON
 #     FIND Python3 COMPONENTS Interpreter Development.Module DEBIAN python3-dev
 #     FIND pybind11 CONFIG TARGETS pybind11::module DEBIAN pybind11-dev)
 function(jobspeci_part part summary)
-  # The arguments in groups, each led by its keyword: DEFAULT, NEEDS, or FIND (one per package).
+  # The arguments in groups, each led by its keyword: DEFAULT, NEEDS, RULED_OUT, or FIND (one per
+  # package).
   set(default AUTO)
   set(needs "")
+  set(ruled_out "")
   set(finds 0)
   set(into "")
   foreach(word IN LISTS ARGN)
@@ -29,6 +33,8 @@ function(jobspeci_part part summary)
       set(default "")
     elseif(word STREQUAL "NEEDS")
       set(into needs)
+    elseif(word STREQUAL "RULED_OUT")
+      set(into ruled_out)
     elseif(word STREQUAL "FIND")
       math(EXPR finds "${finds} + 1")
       set(into find_${finds})
@@ -53,7 +59,8 @@ function(jobspeci_part part summary)
     message(FATAL_ERROR "${option} is \"${${option}}\": it takes AUTO, ON or OFF")
   endif()
 
-  # Why the part is left out, if it is: its option, a part it needs, or its packages.
+  # Why the part is left out, if it is: its option, a part it needs, the build's settings, or its
+  # packages.
   set(missing "")
   if(choice STREQUAL "OFF")
     set(missing "${option} is OFF")
@@ -61,6 +68,11 @@ function(jobspeci_part part summary)
   foreach(needed IN LISTS needs)
     if(NOT missing AND NOT JOBSPECI_${needed}_ENABLED)
       set(missing "it needs JOBSPECI_BUILD_${needed}, which is left out (${JOBSPECI_${needed}_LEFT_OUT})")
+    endif()
+  endforeach()
+  foreach(variable IN LISTS ruled_out)
+    if(NOT missing AND NOT "${${variable}}" STREQUAL "")
+      set(missing "${${variable}}")
     endif()
   endforeach()
   set(look_for_packages TRUE)

@@ -1,10 +1,12 @@
-# cmake [-DBUILD_DIR=...] -DPREFIX=... -DPACKAGE_DIR=... -DPYTHON=... -DVERSION=... -P this file
+# cmake [-DBUILD_DIR=...] -DPREFIX=... -DPACKAGE_DIR=... -DPYTHON=... -DVERSION=...
+#   [-DRUN_ENVIRONMENT=VAR=value;...] -P this file
 #
 # Installs the build in BUILD_DIR into PREFIX (without BUILD_DIR: takes what PREFIX holds, such
 # as unpacked Debian packages) and imports the installed package from PREFIX/PACKAGE_DIR with
 # Debian's Python, as a user of the installed files would: PYTHONPATH=<prefix>/lib/python3/
 # dist-packages python3 -c 'import jobspeci'. The package must come from the prefix and load the
-# libraries installed beside it, not those of the build tree.
+# libraries installed beside it, not those of the build tree. RUN_ENVIRONMENT is the environment
+# that a module built with a sanitizer loads under (its runtime preloaded).
 if(BUILD_DIR)
   file(REMOVE_RECURSE ${PREFIX})
   execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -37,7 +39,7 @@ print("installed jobspeci", jobspeci.__version__, "from", jobspeci.__file__)
 ]=])
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=PYTHONPATH PYTHONPATH=${site} PYTHONDONTWRITEBYTECODE=1
-    ${PYTHON} -c "${check}" ${PREFIX} ${VERSION}
+    ${RUN_ENVIRONMENT} ${PYTHON} -c "${check}" ${PREFIX} ${VERSION}
   # Not in the build tree, whose package Python would find first in its working folder.
   WORKING_DIRECTORY ${PREFIX}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

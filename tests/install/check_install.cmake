@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DGENERATOR=... -DCXX=... -DVERSION=...
-#   -DINSPECT=ON|OFF -DJSON=ON|OFF -P this file
-# installs BUILD_DIR into WORK_DIR/prefix and checks the consumers against it; with -DPREFIX=...
-# instead of -DBUILD_DIR, it checks a prefix that is filled already (the unpacked packages).
+#   -DINSPECT=ON|OFF -DJSON=ON|OFF [-DSANITIZER_FLAG=-fsanitize=...] -P this file
+# installs BUILD_DIR into WORK_DIR/prefix and checks the consumers against it, built with
+# SANITIZER_FLAG where the libraries are; with -DPREFIX=... instead of -DBUILD_DIR, it checks a
+# prefix that is filled already (the unpacked packages).
 if(PREFIX)
   set(prefix ${PREFIX})
 else()
@@ -38,9 +39,13 @@ if(NOT PREFIX)
 endif()
 
 # The CMake package, with the components of the parts that were built.
+set(sanitizer_settings)
+if(SANITIZER_FLAG)
+  set(sanitizer_settings -DCMAKE_CXX_FLAGS=${SANITIZER_FLAG})
+endif()
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DEXPECT_INSPECT=${INSPECT}
-    -DEXPECT_JSON=${JSON})
+    -DEXPECT_JSON=${JSON} ${sanitizer_settings})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
 expect_version("${last_output}")
@@ -69,7 +74,7 @@ if(PKG_CONFIG)
   # The libraries are shared and outside the loader's path: the README's run path.
   run(${PKG_CONFIG} --variable=libdir jobspeci)
   string(STRIP "${last_output}" libdir)
-  run(${CXX} -std=c++17 ${CONSUMER_DIR}/main.cpp ${flags} -Wl,-rpath,${libdir}
+  run(${CXX} -std=c++17 ${SANITIZER_FLAG} ${CONSUMER_DIR}/main.cpp ${flags} -Wl,-rpath,${libdir}
       -o ${WORK_DIR}/pkg-config-consumer)
   run(${WORK_DIR}/pkg-config-consumer)
   expect_version("${last_output}")
@@ -80,8 +85,8 @@ if(PKG_CONFIG)
     run(${PKG_CONFIG} --cflags --libs jobspeci-json)
     string(STRIP "${last_output}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")
-    run(${CXX} -std=c++17 ${CONSUMER_DIR}/json_main.cpp ${flags} -Wl,-rpath,${libdir}
-        -o ${WORK_DIR}/pkg-config-json-consumer)
+    run(${CXX} -std=c++17 ${SANITIZER_FLAG} ${CONSUMER_DIR}/json_main.cpp ${flags}
+        -Wl,-rpath,${libdir} -o ${WORK_DIR}/pkg-config-json-consumer)
     run(${WORK_DIR}/pkg-config-json-consumer)
     expect_json("${last_output}")
     message(STATUS "pkg-config consumer of jobspeci-json: ${last_output}")
