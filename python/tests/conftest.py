@@ -25,11 +25,10 @@ def inspect_tool() -> Callable[..., subprocess.CompletedProcess[bytes]]:
     if not program:
         pytest.skip("jobspeci-inspect is not built (JOBSPECI_BUILD_TOOLS)")
 
-    # A sanitizer runtime that the tests' interpreter was started with stays out: the program
-    # carries its own.
+    # What the tests' interpreter was started with preloaded (a sanitizer's runtime) stays out:
+    # the program carries its own, and two copies of one runtime abort it.
     environment = dict(os.environ)
-    if "asan" in environment.get("LD_PRELOAD", ""):
-        del environment["LD_PRELOAD"]
+    environment.pop("LD_PRELOAD", None)
 
     def run(*args: str, stdin: bytes = b"", check: bool = True) -> subprocess.CompletedProcess[bytes]:
         return subprocess.run(
