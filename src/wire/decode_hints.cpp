@@ -116,6 +116,19 @@ bool internal::LooksLikeHexText(std::string_view bytes) {
   return hex_words != 0 && 2 * hex_words >= words;
 }
 
+std::vector<std::string_view> internal::WholeDumpTypes(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string_view> types;
+  ForEachType(RecordsAndSequences{}, [&](auto* tag) {
+    using Value = std::remove_pointer_t<decltype(tag)>;
+    try {
+      if (DecodeBytesPrefix<Value>(data, size).size == size) types.push_back(TypeName<Value>());
+    } catch (const DecodeError&) {
+      // No whole dump of this type.
+    }
+  });
+  return types;
+}
+
 template <class Value>
 DecodeHint HintFor(const DecodeError& error, const std::uint8_t* data, std::size_t size) {
   using Mistake = DecodeHint::Mistake;
@@ -144,18 +157,9 @@ DecodeHint HintFor(const DecodeError& error, const std::uint8_t* data, std::size
     hint.words = "it looks like hex text";
     return hint;
   }
-  internal::ForEachType(internal::RecordsAndSequences{}, [&](auto* tag) {
-    using Other = std::remove_pointer_t<decltype(tag)>;
-    if constexpr (!std::is_same_v<Other, Value>) {
-      try {
-        if (DecodeBytesPrefix<Other>(data, size).size == size) {
-          hint.types.emplace_back(internal::TypeName<Other>());
-        }
-      } catch (const DecodeError&) {
-        // Not a whole dump of this type either.
-      }
-    }
-  });
+  for (const std::string_view type : internal::WholeDumpTypes(data, size)) {
+    if (type != internal::TypeName<Value>()) hint.types.emplace_back(type);
+  }
   if (hint.types.size() == 1) {
     hint.mistake = Mistake::kOtherTypes;
     hint.words = "it is a whole " + hint.types.front() + " dump";

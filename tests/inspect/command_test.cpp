@@ -335,11 +335,75 @@ TEST(CommandTest, TheCommandLineNamesTheMistake) {
        {"decod", "ticket.bin"},
        "",
        "jobspeci-inspect: unknown subcommand \"decod\"; the subcommands are decode, encode, diff "
+       "and example; did you mean decode?\n"},
+      {"unknown_subcommand_near_to_none",
+       {"zzzz"},
+       "",
+       "jobspeci-inspect: unknown subcommand \"zzzz\"; the subcommands are decode, encode, diff "
        "and example\n"},
+      {"misspelt_type",
+       {"decode", "-t", "TicketSetings"},
+       "",
+       "jobspeci-inspect: unknown type \"TicketSetings\"; the types are MediaSettings, "
+       "FinishingSettings, UncategorizedSettings, PageRangeSettings, TrayConfiguration, "
+       "TicketSettings, PageRangesList, TraysConfigurationList; did you mean TicketSettings?\n"},
       {"no_subcommand",
        {},
        "",
        "jobspeci-inspect: A subcommand is required (--help lists the options)\n"},
+  };
+  for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
+}
+
+// A careless input is told the fix: what the input is where it is not what the command reads,
+// the nearest names of a misspelt one, the option that writes back a masked pincode.
+TEST(CommandTest, CarelessInputsAreToldTheFix) {
+  const std::string hex = inspect::HexDump(inspect::EncodeExampleTicket());
+  JsonOptions masked;
+  const TroubleCase cases[] = {
+      {"encode_a_dump",
+       {"encode"},
+       Example(),
+       std::string(kPrefix) +
+           "it is a whole TicketSettings dump, which `decode` reads; as JSON: not JSON: parse "
+           "error at line 1, column 1: syntax error while parsing value - invalid literal; last "
+           "read: \"<U+0001>\"\n"},
+      {"encode_hex_text",
+       {"encode"},
+       hex,
+       std::string(kPrefix) +
+           "it looks like hex text of a dump, which `decode --hex` reads; as JSON: not JSON: text "
+           "after the value, at offset 1\n"},
+      {"encode_a_masked_pincode",
+       {"encode"},
+       ToJson(inspect::BuildExampleTicket(), masked),
+       std::string(kPrefix) +
+           "misc.pincode: masked; write the JSON with the pincode revealed to read it back "
+           "(decode --json --reveal-pincode writes it)\n"},
+      {"encode_a_misspelt_field",
+       {"encode", "-t", "MediaSettings"},
+       R"({"media_wieght": 80})",
+       std::string(kPrefix) +
+           "media_wieght: no field of that name in MediaSettings; did you mean media_weight?\n"},
+      {"encode_an_enumerator_without_its_prefix",
+       {"encode", "-t", "UncategorizedSettings"},
+       R"({"plexity": "DUPLEX"})",
+       std::string(kPrefix) +
+           "plexity: no enumerator named \"DUPLEX\"; did you mean PLEXITY_DUPLEX?\n"},
+      {"decode_hex_text",
+       {"decode"},
+       hex,
+       std::string(kPrefix) +
+           "it looks like hex text, which --hex reads; as a TicketSettings: truncated at offset 5 "
+           "in hostname (text): 808464432 bytes needed, 2442 remain; the whole input is only 2447 "
+           "bytes\n"},
+      {"decode_an_edited_hex_byte",
+       {"decode", "--hex"},
+       "00000000: 010b 0000 0070 7265 7073 6573 732d 3037  .....prepress-07\n",
+       std::string(kPrefix) +
+           "bad hex text: line 1, column 52: the character column \".....prepress-07\" does not "
+           "match the hex, which shows \".....prepsess-07\": after an edit of the hex, delete the "
+           "column or edit it too\n"},
   };
   for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
 }

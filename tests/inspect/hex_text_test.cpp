@@ -226,7 +226,8 @@ const ErrorCase kErrors[] = {
      "00000020: 6e610000       6e                    ..ann\n",
      1, 48,
      "the character column \".....prepress-07\" does not match the hex, which shows "
-     "\"....erp.serp70-s\": the hex of `xxd -e` is not in the dump's byte order"},
+     "\"....erp.serp70-s\": the hex of `xxd -e` is not in the dump's byte order (give xxd's "
+     "output without -e)"},
     // Its right-aligned last group, where the character column is no help.
     {"xxd_e_last_line", "00000020: 00000000       01                    .....\n", 1, 26,
      "the character column \"01                    .....\" does not match the hex, which shows "
@@ -241,7 +242,7 @@ const ErrorCase kErrors[] = {
      "binary digits, as `xxd -b` writes them"},
     {"xxd_edited", "00000000: 010b 0000 0070 7265 7073 6573 732d 3037  .....prepress-07\n", 1, 52,
      "the character column \".....prepress-07\" does not match the hex, which shows "
-     "\".....prepsess-07\""},
+     "\".....prepsess-07\": after an edit of the hex, delete the column or edit it too"},
     {"od_x1z_edited",
      "000000 01 0b 00 00 00 71 72 65 70 72 65 73 73 2d 30 37  >.....prepress-07<\n000010\n", 1, 57,
      "the character column \">.....prepress-07<\" does not match the hex, which shows "

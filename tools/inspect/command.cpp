@@ -24,6 +24,7 @@
 #include "hex_dump.h"
 #include "hex_text.h"
 #include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/internal/nearest_names.h"
 #include "jobspeci/internal/shown_text.h"
 #include "jobspeci/json.h"
 #include "jobspeci/version.h"
@@ -101,10 +102,39 @@ void AddDumpOptions(CLI::App& command, InputOptions& options) {
   AddMaxInputOption(command, options);
 }
 
+// "; did you mean X?" for a name near to one of `names`, or nothing.
+template <class Names>
+std::string NearHint(std::string_view name, const Names& names) {
+  const std::string hint = internal::DidYouMean(internal::NearestNames(name, names));
+  return hint.empty() ? hint : "; " + hint;
+}
+
 void CheckType(const InputOptions& options) {
   if (IsDumpType(options.type)) return;
   throw Trouble("unknown type " + internal::QuotedFragment(options.type) + "; the types are " +
-                ListOf(DumpTypeNames(), ", "));
+                ListOf(DumpTypeNames(), ", ") + NearHint(options.type, DumpTypeNames()));
+}
+
+// The trouble of JSON that did not read: the library's message, with the option that writes a
+// pincode back where it was masked, and first what the input is where it is no JSON at all but a
+// dump or its hex text.
+std::string JsonProblem(const JsonError& error, std::string_view input) {
+  std::string problem = error.what();
+  if (error.problem().rfind("masked", 0) == 0) {
+    problem += " (decode --json --reveal-pincode writes it)";
+  }
+  if (internal::LooksLikeJson(input)) return problem;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
+  const std::vector<std::string_view> types = internal::WholeDumpTypes(data, input.size());
+  if (!types.empty()) {
+    const std::string dump = types.size() == 1 ? "a whole " + std::string(types.front()) + " dump"
+                                               : "a whole dump of a " + ListOf(types, " or a ");
+    return "it is " + dump + ", which `decode` reads; as JSON: " + problem;
+  }
+  if (internal::LooksLikeHexText(input)) {
+    return "it looks like hex text of a dump, which `decode --hex` reads; as JSON: " + problem;
+  }
+  return problem;
 }
 
 // Runs a subcommand; what it prints is gathered and written in blocks, since the annotated view
@@ -337,7 +367,7 @@ DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& opt
   }
   if (!dump.value && json_error) {
     throw Trouble(Source(file) + ": neither JSON nor a " + options.type + " dump: as JSON, " +
-                  json_error->what() + "; as a dump, " + dump.problem);
+                  JsonProblem(*json_error, AsText(content)) + "; as a dump, " + dump.problem);
   }
   return ValueOrTrouble(std::move(dump), file);
 }
@@ -424,7 +454,7 @@ int Runner::Encode(const std::string& file, const InputOptions& options, bool he
     try {
       return ValueOfJson(options.type, AsText(json), options.max_input);
     } catch (const JsonError& error) {
-      throw Trouble(Source(file) + ": " + error.what());
+      throw Trouble(Source(file) + ": " + JsonProblem(error, AsText(json)));
     }
   }();
   PrintBytes(EncodedBytes(value), hex);
@@ -495,7 +525,8 @@ void CheckSubcommand(const std::vector<std::string>& arguments) {
     if (arguments.front() == name) return;
   }
   throw Trouble("unknown subcommand " + internal::QuotedFragment(arguments.front()) +
-                "; the subcommands are " + ListOf(kSubcommands, " and "));
+                "; the subcommands are " + ListOf(kSubcommands, " and ") +
+                NearHint(arguments.front(), kSubcommands));
 }
 
 int Run(const std::vector<std::string>& arguments, Console& console) {

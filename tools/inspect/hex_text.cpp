@@ -357,9 +357,15 @@ class Parser {
       Fail(groups.front().column,
            "binary digits, as `xxd -b` writes them, are no hex: give xxd's output without -b");
     }
+    // A column that shows the groups reversed is `xxd -e`'s; any other, one that an edit of the
+    // hex left behind (xxd -r reads the hex and skips the column).
+    const bool reversed = std::any_of(groups.begin(), groups.end(),
+                                      [](const Token& group) { return group.text.size() > 2; }) &&
+                          ColumnShows(rest, GroupsReversed(groups));
     FailColumn(column, line_.substr(column, start + rest.size() - column), shown,
-               ": the hex of `xxd -e` is not in the dump's byte order (give xxd's output without "
-               "-e);");
+               reversed ? ": the hex of `xxd -e` is not in the dump's byte order (give xxd's "
+                          "output without -e)"
+                        : ":");
   }
 
   // The characters that the line's bytes would show were each group's bytes in the other order.
@@ -398,11 +404,14 @@ class Parser {
     FailColumn(opening.column, column, shown, ":");
   }
 
+  // `cause` is ":" where the column was likely left behind by an edit of the hex, and otherwise
+  // the cause, which then comes instead of the advice for an edit.
   [[noreturn]] void FailColumn(std::size_t column, std::string_view found, const std::string& shown,
                                const char* cause) const {
+    const char* edited = ": after an edit of the hex, delete the column or edit it too";
     Fail(column, "the character column " + internal::QuotedFragment(found) +
                      " does not match the hex, which shows " + internal::QuotedFragment(shown) +
-                     cause + " after an edit of the hex, delete the column or edit it too");
+                     (std::string_view(cause) == ":" ? edited : cause));
   }
 
   // "000010 01 02 ..." with a character column in > < or | | after the bytes, or the offset

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "jobspeci/bytes.h"
 #include "jobspeci/jobspeci_export.h"
@@ -103,6 +104,9 @@ JOBSPECI_EXPORT DecodeError LeftOverError(std::string_view type_name, std::size_
 // digits in groups, as hex dumps write them.
 JOBSPECI_EXPORT bool LooksLikeJson(std::string_view bytes);
 JOBSPECI_EXPORT bool LooksLikeHexText(std::string_view bytes);
+// The types (records and sequences, in declared order) of which the bytes are a whole dump.
+JOBSPECI_EXPORT std::vector<std::string_view> WholeDumpTypes(const std::uint8_t* data,
+                                                             std::size_t size);
 
 // Decodes a Value (a record or a sequence) from the stream's read position, as its marshaller's
 // Decode does and with the same result, telling `observer` every part. Throws StreamError as
