@@ -139,7 +139,7 @@ TYPED_TEST(ColorPrefsEnumerationTest, AValueWithoutANameStreamsAsUnknownType) {
   }
 }
 
-TYPED_TEST(ColorPrefsEnumerationTest, MarshallerWritesFourBytesLeastSignificantFirst) {
+TYPED_TEST(ColorPrefsEnumerationTest, WritesFourBytesLeastSignificantFirst) {
   using M = typename TypeParam::Marshaller;
   const std::vector<std::pair<std::int32_t, Bytes>> cases = {
       {0, {0x00, 0x00, 0x00, 0x00}},

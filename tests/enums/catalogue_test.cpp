@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(AllEnumerators, EnumeratorTest, ::testing::ValuesIn(Cat
 // One case per type of the list: the values just outside the enumerators have no name.
 class EnumerationRangeTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(EnumerationRangeTest, ValuesOutsideTheEnumeratorsAreUnknownAndTravelUnchanged) {
+TEST_P(EnumerationRangeTest, UnnamedValuesAreUnknownAndTravelUnchanged) {
   const std::string& type = GetParam();
   const EnumerationOps& ops = Ops(type);
   const std::int32_t count = CatalogueCounts().at(type);

@@ -224,7 +224,7 @@ class AllocationFailureTest : public ::testing::TestWithParam<Operation> {
   }
 };
 
-TEST_P(AllocationFailureTest, EveryAllocationPointFailsCleanly) {
+TEST_P(AllocationFailureTest, FailsCleanlyAtEveryPoint) {
   const Operation& operation = GetParam();
   AllocationCounter counter;
 
