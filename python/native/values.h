@@ -138,29 +138,10 @@ PyObject* ToPython(const T& value, PyObject* owner, const FieldSlot& field) {
   }
 }
 
-// How the field tables' kinds read in Python: the "kind" of jobspeci.Field, and the annotation
-// that the documentation and the stub give a value of type T.
+// The "kind" of jobspeci.Field for a value of type T, from the kinds' table.
 template <class T>
-constexpr const char* KindName() {
-  constexpr ValueKind kKind = kValueKind<T>;
-  if constexpr (kKind == ValueKind::kBool) {
-    return "bool";
-  } else if constexpr (kKind == ValueKind::kInt) {
-    return "int";
-  } else if constexpr (kKind == ValueKind::kText) {
-    return "text";
-  } else if constexpr (kKind == ValueKind::kEnumeration ||
-                       kKind == ValueKind::kColorprefsEnumeration) {
-    return "enumeration";
-  } else if constexpr (kKind == ValueKind::kPageNumbers) {
-    return "page_numbers";
-  } else if constexpr (kKind == ValueKind::kRecord) {
-    return "record";
-  } else if constexpr (kKind == ValueKind::kSequence) {
-    return "sequence";
-  } else {
-    static_assert(internal::kNoKindLeft<T>, "a value kind that the Python module does not know");
-  }
+std::string KindName() {
+  return std::string(internal::kTraits<T>.name);
 }
 
 // The Python class of a value of type T; of the elements, for a sequence.

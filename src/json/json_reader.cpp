@@ -367,10 +367,8 @@ class Reader {
   template <class T>
   void ReadArray(T& value);
   template <class T>
-  static std::string_view Expectation();
-  template <class T>
   void Expected(JsonKind kind) {
-    Refuse("expected " + std::string(Expectation<T>()) + ", not " + KindName(kind));
+    Refuse("expected " + std::string(kTraits<T>.expected) + ", not " + KindName(kind));
   }
 
   static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -572,28 +570,6 @@ const SlotReader Reader::kBase64Reader = {
       reader.Push(FrameKind::kAnyArray);
     }};
 
-// What a value of type T must be, for messages.
-template <class T>
-std::string_view Reader::Expectation() {
-  constexpr ValueKind kKind = kValueKind<T>;
-  if constexpr (kKind == ValueKind::kBool) {
-    return "true or false";
-  } else if constexpr (kKind == ValueKind::kInt) {
-    return "an integer";
-  } else if constexpr (kKind == ValueKind::kText) {
-    return "a text (a string, or {\"base64\": ...})";
-  } else if constexpr (kKind == ValueKind::kEnumeration ||
-                       kKind == ValueKind::kColorprefsEnumeration) {
-    return "an enumerator's name or number";
-  } else if constexpr (kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
-    return "an object";
-  } else if constexpr (kKind == ValueKind::kSequence) {
-    return "an array";
-  } else {
-    static_assert(kNoKindLeft<T>, "a value kind that the JSON reader does not know");
-  }
-}
-
 template <class T>
 void Reader::ReadScalar(T& value, Scalar& scalar) {
   constexpr ValueKind kKind = kValueKind<T>;
@@ -769,7 +745,7 @@ bool Reader::end_object() {
       case FrameKind::kText:
         if (frame.members != 1 || !frame.base64_first) {
           RefuseAt(PathThrough(depth_ - 1),
-                   "expected " + std::string(Expectation<std::string>()) + ", not an object");
+                   "expected " + std::string(kTraits<std::string>.expected) + ", not an object");
         } else if (frame.base64_kind != JsonKind::kString) {
           RefuseAt(FieldPathOf(PathThrough(depth_ - 1), kBase64Key),
                    std::string("expected a base64 string, not ") + KindName(frame.base64_kind));

@@ -86,9 +86,9 @@ Size SiblingSize(const T& value) {
   }
 }
 
-// The bytes of a value besides its FixedValuePart, which its record counts with its fields'
-// presence bytes: a text's bytes, a sequence's elements, a nested record's fields, a sibling
-// library's value; none for a fixed-width value.
+// The bytes of a value besides its fixed part (kFixedPart), which its record counts with its
+// fields' presence bytes: a text's bytes, a sequence's elements, a nested record's fields, a
+// sibling library's value; none for a fixed-width value.
 template <class T>
 Size VariablePart(const T& value) {
   constexpr ValueKind kKind = kValueKind<T>;
@@ -110,35 +110,18 @@ Size VariablePart(const T& value) {
   }
 }
 
-// What a value of type T always takes besides its VariablePart: its width, or the four bytes of
-// a text's length or a sequence's count.
-template <class T>
-constexpr Size FixedValuePart() {
-  constexpr ValueKind kKind = kValueKind<T>;
-  if constexpr (kFixedWidth<T> != 0) {
-    return kFixedWidth<T>;
-  } else if constexpr (kKind == ValueKind::kText || kKind == ValueKind::kSequence) {
-    return 4;
-  } else if constexpr (kKind == ValueKind::kColorprefsEnumeration ||
-                       kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
-    return 0;
-  } else {
-    static_assert(kNoKindLeft<T>, "a value kind that SizeOf does not know");
-  }
-}
-
 // What a record's fields take whatever they hold: a presence byte per optional field and the
-// FixedValuePart of each required one.
+// fixed part of each required one.
 template <class Storage>
 struct AlwaysPart
-    : std::integral_constant<std::size_t,
-                             kIsOptional<Storage> ? 1 : FixedValuePart<ValueOf<Storage>>()> {};
+    : std::integral_constant<std::size_t, kIsOptional<Storage> ? 1 : kFixedPart<ValueOf<Storage>>> {
+};
 template <class Impl>
 inline constexpr Size kAlwaysPart =
     SumOverFields<Impl, AlwaysPart>(typename FieldTable<Impl>::Members{});
 
 // A record's size: its AlwaysPart once, then for each assigned optional field its
-// FixedValuePart (a load and an add, or a load and a scaled add), and the VariablePart of every
+// fixed part (a load and an add, or a load and a scaled add), and the VariablePart of every
 // value. The sum is the walk's state, so that it stays in a register: added up through a
 // captured variable, every field paid a store and a reload. SizeOf of a realistic ticket of 100
 // page ranges took 8.5 us field by field and takes 5.1 us so.
@@ -149,7 +132,8 @@ Size SizeOfFields(const Impl& impl) {
                       using Storage = std::decay_t<decltype(field)>;
                       using T = ValueOf<Storage>;
                       if constexpr (kIsOptional<Storage>) {
-                        size += FixedValuePart<T>() * static_cast<Size>(field.has_value());
+                        size +=
+                            static_cast<Size>(kFixedPart<T>) * static_cast<Size>(field.has_value());
                         if constexpr (kValueKind<T> == ValueKind::kText) {
                           size += static_cast<Size>(TextOrNone(field).size());
                         } else if constexpr (kFixedWidth<T> == 0) {
@@ -165,7 +149,7 @@ Size SizeOfFields(const Impl& impl) {
 // The size of a whole value: a record, or a sequence with its count.
 template <class T>
 Size SizeOfValue(const T& value) {
-  return FixedValuePart<T>() + VariablePart(value);
+  return static_cast<Size>(kFixedPart<T>) + VariablePart(value);
 }
 
 // --- Encode -------------------------------------------------------------------------------------

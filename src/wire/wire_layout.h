@@ -1,7 +1,7 @@
-// What each kind of value takes on the wire, for the encoder and the decoder: bool, int and this
-// library's enumerations have a fixed width and are written in place; texts and sequences have
-// a four-byte length or count before their bytes; the sibling libraries' values take what their
-// marshallers write; a record takes its fields.
+// What each kind of value takes on the wire, for the encoder and the decoder, from the kinds'
+// table (value_types.h): bool, int and this library's enumerations have a fixed width and are
+// written in place; texts and sequences have a four-byte length or count before their bytes; the
+// sibling libraries' values take what their marshallers write; a record takes its fields.
 #ifndef JOBSPECI_SRC_WIRE_WIRE_LAYOUT_H
 #define JOBSPECI_SRC_WIRE_WIRE_LAYOUT_H
 
@@ -17,23 +17,18 @@ namespace zarn::iface::jobspeci::detail {
 // Values of one byte (bool) or four (int, this library's enumerations), in place; 0 for the
 // others.
 template <class T>
-constexpr std::size_t FixedWidth() {
-  using internal::ValueKind;
-  constexpr ValueKind kKind = internal::kValueKind<T>;
-  if constexpr (kKind == ValueKind::kBool) {
-    return 1;
-  } else if constexpr (kKind == ValueKind::kInt || kKind == ValueKind::kEnumeration) {
-    return 4;
-  } else if constexpr (kKind == ValueKind::kText || kKind == ValueKind::kSequence ||
-                       kKind == ValueKind::kColorprefsEnumeration ||
-                       kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
-    return 0;
-  } else {
-    static_assert(internal::kNoKindLeft<T>, "a value kind that the wire does not know");
-  }
-}
+inline constexpr std::size_t kFixedWidth =
+    internal::kTraits<T>.wire == internal::WireForm::kInPlace ? internal::kTraits<T>.width : 0;
+
+// What a value of type T always takes besides what it holds: its width in place, or the four
+// bytes of a text's length or a sequence's count; 0 for a record (its fields take their own)
+// and for a sibling library's value.
 template <class T>
-inline constexpr std::size_t kFixedWidth = FixedWidth<T>();
+inline constexpr std::size_t kFixedPart =
+    internal::kTraits<T>.wire == internal::WireForm::kFields ||
+            internal::kTraits<T>.wire == internal::WireForm::kSibling
+        ? 0
+        : internal::kTraits<T>.width;
 
 // The type of a member of an implementation object, as Members lists it.
 template <class Impl, class Member>
@@ -60,20 +55,11 @@ struct MinimumFieldSize
 
 template <class T>
 constexpr std::size_t MinimumSize() {
-  using internal::ValueKind;
-  constexpr ValueKind kKind = internal::kValueKind<T>;
-  if constexpr (kFixedWidth<T> != 0) {
-    return kFixedWidth<T>;
-  } else if constexpr (kKind == ValueKind::kText || kKind == ValueKind::kSequence) {
-    return 4;
-  } else if constexpr (kKind == ValueKind::kColorprefsEnumeration ||
-                       kKind == ValueKind::kPageNumbers) {
-    return 0;
-  } else if constexpr (kKind == ValueKind::kRecord) {
+  if constexpr (internal::kValueKind<T> == internal::ValueKind::kRecord) {
     using Impl = internal::ImplType<T>;
     return SumOverFields<Impl, MinimumFieldSize>(typename internal::FieldTable<Impl>::Members{});
   } else {
-    static_assert(internal::kNoKindLeft<T>, "a value kind that the wire does not know");
+    return kFixedPart<T>;
   }
 }
 

@@ -28,6 +28,7 @@
 #define JOBSPECI_INTERNAL_VALUE_TYPES_H
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -203,6 +204,45 @@ constexpr ValueKind Of() {
 // The kind of a field's value type T (not its storage: an optional field's T).
 template <class T>
 inline constexpr ValueKind kValueKind = kinds::Of<T>();
+
+// How a value of a kind goes on the wire.
+enum class WireForm {
+  kInPlace,           // a fixed number of bytes, written where the value stands
+  kLengthAndBytes,    // a four-byte length, least significant first, then that many bytes
+  kCountAndElements,  // a four-byte count, least significant first, then the elements
+  kSibling,           // what the sibling library's marshaller writes
+  kFields,            // the record's fields in declared order
+};
+
+// The one table of what each kind is called and takes on the wire, in the order of ValueKind:
+// the encoder, the decoder and SizeOf read its widths, the descriptor all of it, the JSON reader's
+// messages and the Python module its words.
+struct KindTraits {
+  std::string_view name;      // "bool", "int", "text", "enumeration", "page_numbers", "record",
+                              // "sequence"
+  std::string_view expected;  // what the JSON form takes for it, as a message says it
+  WireForm wire;
+  std::size_t width;  // kInPlace: its bytes; kLengthAndBytes, kCountAndElements: the prefix's
+};
+inline constexpr KindTraits kKindTraits[] = {
+    {"bool", "true or false", WireForm::kInPlace, 1},                                   // kBool
+    {"int", "an integer", WireForm::kInPlace, 4},                                       // kInt
+    {"text", "a text (a string, or {\"base64\": ...})", WireForm::kLengthAndBytes, 4},  // kText
+    {"enumeration", "an enumerator's name or number", WireForm::kInPlace, 4},  // kEnumeration
+    {"enumeration", "an enumerator's name or number", WireForm::kSibling, 0},  // kColorprefs...
+    {"page_numbers", "an object", WireForm::kSibling, 0},                      // kPageNumbers
+    {"record", "an object", WireForm::kFields, 0},                             // kRecord
+    {"sequence", "an array", WireForm::kCountAndElements, 4},                  // kSequence
+};
+static_assert(std::size(kKindTraits) == static_cast<std::size_t>(ValueKind::kSequence) + 1,
+              "a row of kKindTraits for every ValueKind");
+
+// The traits of a kind, and of the kind of a value type T.
+constexpr const KindTraits& TraitsOf(ValueKind kind) {
+  return kKindTraits[static_cast<std::size_t>(kind)];
+}
+template <class T>
+inline constexpr const KindTraits& kTraits = TraitsOf(kValueKind<T>);
 
 // False for every T: the static_assert at the end of a walk's switch over the kinds.
 template <class T>
