@@ -132,7 +132,7 @@ endforeach()
 # Everything that `cmake --install` installs, which the demo builds too, so that installing
 # after the demo finds every file.
 add_custom_target(installables)
-add_dependencies(installables ${jobspeci_targets})
+add_dependencies(installables ${jobspeci_targets} jobspeci_contract_header)
 if(TARGET jobspeci-inspect)
   add_dependencies(installables jobspeci-inspect)
 endif()

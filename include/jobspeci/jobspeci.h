@@ -13,7 +13,11 @@
 //   marshallers.h      the wire form of records and sequences
 //   bytes.h            EncodeBytes and DecodeBytes: the wire form in one call, and a decode that
 //                      says where it stopped
+//   descriptor.h       Describe: the contract as data, and its fingerprints
 //   version.h          JOBSPECI_VERSION_MAJOR, _MINOR, _PATCH and _STRING of these headers
+//
+// Not included here, since its constants are written when the library is built:
+//   contract.h         the fingerprints of the headers, to hold against the library's
 //
 // Not included here, since it belongs to a library of its own, jobspeci::json (pkg-config:
 // jobspeci-json), which a component links only if it reads or writes JSON:
@@ -35,6 +39,7 @@
 #include "jobspeci/brokers.h"
 #include "jobspeci/bytes.h"
 #include "jobspeci/compact_text.h"
+#include "jobspeci/descriptor.h"
 #include "jobspeci/diff.h"
 #include "jobspeci/enumerations.h"
 #include "jobspeci/finishing_settings.h"

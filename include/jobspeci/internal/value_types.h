@@ -218,24 +218,42 @@ enum class WireForm {
 // the encoder, the decoder and SizeOf read its widths, the descriptor all of it, the JSON reader's
 // messages and the Python module its words.
 struct KindTraits {
+  ValueKind kind;
   std::string_view name;      // "bool", "int", "text", "enumeration", "page_numbers", "record",
                               // "sequence"
   std::string_view expected;  // what the JSON form takes for it, as a message says it
   WireForm wire;
-  std::size_t width;  // kInPlace: its bytes; kLengthAndBytes, kCountAndElements: the prefix's
+  std::size_t width;       // kInPlace: its bytes; kLengthAndBytes, kCountAndElements: the prefix's
+  std::string_view owner;  // whose byte form it is: the IPC library's, this library's, a sibling's
 };
+// clang-format off
 inline constexpr KindTraits kKindTraits[] = {
-    {"bool", "true or false", WireForm::kInPlace, 1},                                   // kBool
-    {"int", "an integer", WireForm::kInPlace, 4},                                       // kInt
-    {"text", "a text (a string, or {\"base64\": ...})", WireForm::kLengthAndBytes, 4},  // kText
-    {"enumeration", "an enumerator's name or number", WireForm::kInPlace, 4},  // kEnumeration
-    {"enumeration", "an enumerator's name or number", WireForm::kSibling, 0},  // kColorprefs...
-    {"page_numbers", "an object", WireForm::kSibling, 0},                      // kPageNumbers
-    {"record", "an object", WireForm::kFields, 0},                             // kRecord
-    {"sequence", "an array", WireForm::kCountAndElements, 4},                  // kSequence
+  // kind, name, expected in JSON, wire, width, owner
+  {ValueKind::kBool,                  "bool",         "true or false",
+   WireForm::kInPlace,          1, "linkio"},
+  {ValueKind::kInt,                   "int",          "an integer",
+   WireForm::kInPlace,          4, "linkio"},
+  {ValueKind::kText,                  "text",         "a text (a string, or {\"base64\": ...})",
+   WireForm::kLengthAndBytes,   4, "linkio"},
+  {ValueKind::kEnumeration,           "enumeration",  "an enumerator's name or number",
+   WireForm::kInPlace,          4, "jobspeci"},
+  {ValueKind::kColorprefsEnumeration, "enumeration",  "an enumerator's name or number",
+   WireForm::kSibling,          0, "colorprefs"},
+  {ValueKind::kPageNumbers,           "page_numbers", "an object",
+   WireForm::kSibling,          0, "pagemarks"},
+  {ValueKind::kRecord,                "record",       "an object",
+   WireForm::kFields,           0, "jobspeci"},
+  {ValueKind::kSequence,              "sequence",     "an array",
+   WireForm::kCountAndElements, 4, "jobspeci"},
 };
-static_assert(std::size(kKindTraits) == static_cast<std::size_t>(ValueKind::kSequence) + 1,
-              "a row of kKindTraits for every ValueKind");
+// clang-format on
+constexpr bool EveryKindInItsRow() {
+  for (std::size_t i = 0; i < std::size(kKindTraits); ++i) {
+    if (static_cast<std::size_t>(kKindTraits[i].kind) != i) return false;
+  }
+  return std::size(kKindTraits) == static_cast<std::size_t>(ValueKind::kSequence) + 1;
+}
+static_assert(EveryKindInItsRow(), "kKindTraits: a row for every ValueKind, in its order");
 
 // The traits of a kind, and of the kind of a value type T.
 constexpr const KindTraits& TraitsOf(ValueKind kind) {
@@ -243,6 +261,15 @@ constexpr const KindTraits& TraitsOf(ValueKind kind) {
 }
 template <class T>
 inline constexpr const KindTraits& kTraits = TraitsOf(kValueKind<T>);
+
+// The values of pagemarks' PageNumberSettings, which its interface gives as accessors, in the
+// order that its JSON form and the descriptor list them.
+struct SiblingValue {
+  std::string_view name;
+  ValueKind kind;
+};
+inline constexpr SiblingValue kPageNumberValues[] = {
+    {"enabled", ValueKind::kBool}, {"first_number", ValueKind::kInt}, {"prefix", ValueKind::kText}};
 
 // False for every T: the static_assert at the end of a walk's switch over the kinds.
 template <class T>
