@@ -334,13 +334,13 @@ TEST(CommandTest, TheCommandLineNamesTheMistake) {
       {"unknown_subcommand",
        {"decod", "ticket.bin"},
        "",
-       "jobspeci-inspect: unknown subcommand \"decod\"; the subcommands are decode, encode, diff "
-       "and example; did you mean decode?\n"},
+       "jobspeci-inspect: unknown subcommand \"decod\"; the subcommands are decode, encode, diff, "
+       "example and describe; did you mean decode?\n"},
       {"unknown_subcommand_near_to_none",
        {"zzzz"},
        "",
-       "jobspeci-inspect: unknown subcommand \"zzzz\"; the subcommands are decode, encode, diff "
-       "and example\n"},
+       "jobspeci-inspect: unknown subcommand \"zzzz\"; the subcommands are decode, encode, diff, "
+       "example and describe\n"},
       {"misspelt_type",
        {"decode", "-t", "TicketSetings"},
        "",

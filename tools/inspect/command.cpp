@@ -23,6 +23,7 @@
 #include "example_ticket.h"
 #include "hex_dump.h"
 #include "hex_text.h"
+#include "jobspeci/descriptor_json.h"
 #include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/internal/nearest_names.h"
 #include "jobspeci/internal/shown_text.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr const char* kProgram = "jobspeci-inspect";
 constexpr const char* kDefaultType = "TicketSettings";
-constexpr const char* kSubcommands[] = {"decode", "encode", "diff", "example"};
+constexpr const char* kSubcommands[] = {"decode", "encode", "diff", "example", "describe"};
 
 // Trouble that ends the run with one line on the error stream and exit status 2.
 class Trouble : public std::runtime_error {
@@ -152,6 +153,7 @@ class Runner {
   int Encode(const std::string& file, const InputOptions& options, bool hex);
   int Diff(const std::string& first, const std::string& second, const InputOptions& options);
   int Example(bool hex);
+  int Describe(const std::string& canonical);
 
  private:
   void Print(std::string_view text) {
@@ -466,6 +468,17 @@ int Runner::Example(bool hex) {
   return kExitSuccess;
 }
 
+int Runner::Describe(const std::string& canonical) {
+  const Descriptor descriptor = jobspeci::Describe();
+  if (canonical.empty()) {
+    Print(DescriptorToJson(descriptor) + "\n");
+  } else {
+    Print(CanonicalText(descriptor,
+                        canonical == "wire" ? FingerprintScope::kWire : FingerprintScope::kNames));
+  }
+  return kExitSuccess;
+}
+
 // The types, wrapped for the help text.
 std::string TypeHelp() {
   std::string help = "TYPE is one of";
@@ -612,6 +625,19 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   example->add_flag("-x,--hex", example_hex,
                     "Writes it as xxd writes it, which `decode --hex` and `xxd -r` read back");
   example->footer("The wire bytes go to a terminal only with --hex.");
+  std::string canonical;
+  CLI::App* describe = app.add_subcommand(
+      "describe", "Prints the contract that this build speaks, as JSON: its descriptor");
+  describe
+      ->add_option("--canonical", canonical,
+                   "Prints instead the canonical text that a fingerprint hashes: wire or names")
+      ->check(CLI::IsMember({"wire", "names"}))
+      ->type_name("SCOPE");
+  describe->footer(
+      "The descriptor lists every record with its fields (name, position, kind, value type,\n"
+      "required or optional, secret, wire form), the sequences and the enumerations, and the\n"
+      "two fingerprints: of what the bytes depend on (wire) and of that and the names\n"
+      "(names). docs/descriptor.md gives its format.");
   app.footer(kExitHelp);
 
   // CLI11 takes the arguments last first.
@@ -630,6 +656,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   }
   if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
   if (*diff) return runner.Diff(first, second, diff_options);
+  if (*describe) return runner.Describe(canonical);
   return runner.Example(example_hex);
 }
 
