@@ -1,5 +1,5 @@
-// Writes the protobuf peer of the six records, one message per record, from their field tables, so
-// that the schema the benchmarks compare against cannot drift from the records:
+// Writes the protobuf peer of the six records, one message per record, from the contract's
+// descriptor, so that the schema the benchmarks compare against cannot drift from the records:
 //
 //   peer-schema <output.proto>
 //
@@ -11,49 +11,20 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <type_traits>
-#include <vector>
 
-#include "jobspeci/internal/value_types.h"
-#include "jobspeci/jobspeci.h"
+#include "jobspeci/descriptor.h"
 
 namespace {
 
 using namespace zarn::iface::jobspeci;
-namespace colorprefs = zarn::iface::colorprefs;
-namespace pagemarks = zarn::iface::pagemarks;
 
-using zarn::iface::jobspeci::internal::kIsSequence;
-
-template <class T>
-std::string RecordName() {
-#define JOBSPECI_PEER_RECORD_NAME(Record, FIELDS) \
-  if constexpr (std::is_same_v<T, Record>) return #Record;
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_PEER_RECORD_NAME(Record, FIELDS)
-#include "jobspeci/internal/record_list.def"
-#undef JOBSPECI_PEER_RECORD_NAME
-  static_assert(std::is_class_v<T>, "a value type without a peer");
-  return {};
-}
-
-// The label and type of a field of value type T.
-template <class T>
-std::string ProtoType() {
-  if constexpr (std::is_same_v<T, bool>) {
-    return "optional bool";
-  } else if constexpr (std::is_same_v<T, int>) {
-    return "optional int32";
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return "optional bytes";
-  } else if constexpr (std::is_enum_v<T>) {
-    return "optional int32";
-  } else if constexpr (std::is_same_v<T, pagemarks::PageNumberSettings>) {
-    return "optional PageNumberSettings";
-  } else if constexpr (kIsSequence<T>) {
-    return "repeated " + RecordName<typename T::value_type>();
-  } else {
-    return "optional " + RecordName<T>();
-  }
+// The label and type of a field.
+std::string ProtoType(const FieldDescription& field) {
+  if (field.kind == "sequence") return "repeated " + field.wire.element;
+  if (field.kind == "bool") return "optional bool";
+  if (field.kind == "int" || field.kind == "enumeration") return "optional int32";
+  if (field.kind == "text") return "optional bytes";
+  return "optional " + field.type;  // a record, or PageNumberSettings
 }
 
 std::string Schema() {
@@ -62,28 +33,26 @@ std::string Schema() {
          "// time by peer-schema from the records' field tables: do not edit.\n"
          "syntax = \"proto3\";\n"
          "\n"
-         "package jobspeci_peer;\n"
-         "\n"
-         "message PageNumberSettings {\n"
-         "  optional bool enabled = 1;\n"
-         "  optional int32 first_number = 2;\n"
-         "  optional bytes prefix = 3;\n"
-         "}\n";
-// An enumeration field names its C++ type in a comment.
-#define JOBSPECI_PEER_FIELD(kind, name, Stem, T)                      \
-  out << "  " << ProtoType<T>() << " " #name " = " << ++number << ";" \
-      << (std::is_enum_v<T> ? "  // " #T : "") << '\n';
-#define JOBSPECI_PEER_MESSAGE(Record, FIELDS) \
-  {                                           \
-    int number = 0;                           \
-    out << "\nmessage " #Record " {\n";       \
-    FIELDS(JOBSPECI_PEER_FIELD)               \
-    out << "}\n";                             \
+         "package jobspeci_peer;\n";
+  const Descriptor contract = Describe();
+  // The outside components' values first, as the records that hold them come after.
+  for (const bool own : {false, true}) {
+    for (const RecordDescription& record : contract.records) {
+      if ((record.owner == "jobspeci") != own) continue;
+      out << "\nmessage " << record.name << " {\n";
+      for (const FieldDescription& field : record.fields) {
+        out << "  " << ProtoType(field) << " " << field.name << " = " << field.position + 1 << ";";
+        // An enumeration field names its type in a comment, an outside component's with its
+        // namespace.
+        if (field.kind == "enumeration") {
+          out << "  // " << (field.wire.owner == "jobspeci" ? "" : field.wire.owner + "::")
+              << field.type;
+        }
+        out << '\n';
+      }
+      out << "}\n";
+    }
   }
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_PEER_MESSAGE(Record, FIELDS)
-#include "jobspeci/internal/record_list.def"
-#undef JOBSPECI_PEER_MESSAGE
-#undef JOBSPECI_PEER_FIELD
   return out.str();
 }
 
