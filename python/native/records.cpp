@@ -347,8 +347,8 @@ Argument<JsonDict> ToDict(RecordObject<R> self, bool reveal_pincode) {
   return Argument<JsonDict>(ObjectsOfJson(jobspeci::ToJson(SelfValue<R>(self), options)));
 }
 
-// The reader's options: the limit `max_bytes`, a positive int (one past any input's size reads
-// it whole).
+// The reader's options, with the limit `max_bytes`, a positive int; one past what a size_t holds
+// sets no limit at all.
 jobspeci::JsonReadOptions ReadOptions(py::handle max_bytes, const std::string& operation) {
   jobspeci::JsonReadOptions options;
   if (PyBool_Check(max_bytes.ptr()) || !PyLong_Check(max_bytes.ptr())) {
