@@ -129,21 +129,16 @@ def test_the_functions_show_their_parameters_too() -> None:
         "__enter__(self: capture_reports) -> capture_reports"
 
 
-def test_decode_errors_carry_the_librarys_message_whole() -> None:
-    wire = TicketSettings(hostname="printhost", job_name="Annual report", media=MediaSettings(media_weight=80)).encode()
+TICKET_BYTES = TicketSettings(hostname="printhost", job_name="Annual report", media=MediaSettings(media_weight=80)).encode()
+MEDIA_BYTES = MediaSettings(media_weight=80).encode()
+
+
+def test_a_decode_error_is_the_librarys_message_whole_with_its_parts() -> None:
     with pytest.raises(jobspeci.DecodeError) as caught:
-        MediaSettings.decode(wire[:30])
+        MediaSettings.decode(TICKET_BYTES)
     error = caught.value
-    assert str(error) == error.args[0] and error.args[1:4] == (error.offset, error.path, error.part)
-
-
-@pytest.mark.xfail(strict=True, reason="the hints of a failed decode (the wrong type, bytes left over) "
-                                       "are the library's (jobspeci/bytes.h), which has not given them yet")
-def test_a_decode_of_another_records_bytes_names_the_type_and_allow_trailing() -> None:
-    wire = TicketSettings(hostname="printhost", job_name="Annual report", media=MediaSettings(media_weight=80)).encode()
-    with pytest.raises(jobspeci.DecodeError) as caught:
-        MediaSettings.decode(wire)
-    assert "TicketSettings" in str(caught.value) and "allow_trailing" in str(caught.value)
+    assert str(error) == error.args[0] and error.args[1:] == (error.offset, error.path, error.part, error.needed, error.remaining)
+    assert (error.offset, error.path, error.part) == (10, "media_name", "text")
 
 
 def circular() -> dict[str, Any]:
@@ -231,6 +226,15 @@ CARELESS = [
      "MediaSettings.media_type takes a MediaType, its int or its name, not bytes"),
     ("another enumeration's member", lambda: MediaSettings(media_type=Plexity.PLEXITY_DUPLEX), TypeError,
      "MediaSettings.media_type takes a MediaType, its int or its name, not Plexity"),
+    # Bytes that decode refuses: the library's message carries its hint, whole.
+    ("decode(another record's bytes)", lambda: MediaSettings.decode(TICKET_BYTES), jobspeci.DecodeError,
+     "it is a whole TicketSettings dump; as a MediaSettings: truncated at offset 10 in media_name (text): "
+     "1953393010 bytes needed, 58 remain; the whole input is only 68 bytes"),
+    ("decode(bytes left over)", lambda: MediaSettings.decode(MEDIA_BYTES + b"xx"), jobspeci.DecodeError,
+     "2 bytes left over after the MediaSettings, from offset 20 (allow_trailing accepts them)"),
+    ("decode(JSON)", lambda: MediaSettings.decode(b'{"media_weight": 80}'), jobspeci.DecodeError,
+     "it looks like JSON; as a MediaSettings: truncated at offset 10 in media_name (text): 1702322017 bytes "
+     "needed, 10 remain; the whole input is only 20 bytes"),
     # What from_json and from_dict take.
     ("from_json(int)", lambda: MediaSettings.from_json(5), TypeError,
      "MediaSettings.from_json takes a str, bytes or a dict, not int"),
