@@ -6,7 +6,9 @@ Every figure is, in microseconds, the median over the runs of each run's median 
 benchmark's rounds, so that a burst of other work on the machine during one run moves no figure;
 a C++ figure is divided by the calls it made. For decode and encode, the bound is 1.5 times the C++ call plus
 the binding's fixed cost (the decode of an empty MediaSettings); the last columns hold jobspeci
-against protobuf's Python module, with the most that the figure may be.
+against protobuf's Python module, with the most that the figure may be. A second table holds the
+dict form against the JSON form it is made of (to_dict is to_json and json.loads; from_dict is
+json.dumps and from_json), and protobuf's MessageToDict and ParseDict beside them.
 """
 
 from __future__ import annotations
@@ -54,6 +56,24 @@ def table(figures: dict[tuple[str, str], float]) -> str:
     return "\n".join(lines)
 
 
+def dict_table(figures: dict[tuple[str, str], float]) -> str:
+    lines = [
+        "| operation | P | JSON form | dict form | dict/JSON | protobuf | dict form/protobuf |",
+        "|---|---:|---:|---:|---:|---:|---:|",
+    ]
+    parameters = sorted({param for _, param in figures if param}, key=lambda p: int(p.split("=")[1]))
+    for operation, json_form in (("to_dict", "to_json"), ("from_dict", "from_json")):
+        for param in parameters:
+            ours = figures[(operation, param)]
+            base = figures[(json_form, param)]
+            theirs = figures[(f"peer_{operation}", param)]
+            lines.append(
+                f"| {operation} | {param.split('=')[1]} | {base:.2f} | {ours:.2f} | {ours / base:.2f} | "
+                f"{theirs:.2f} | {ours / theirs:.3f} |"
+            )
+    return "\n".join(lines)
+
+
 def median_of_runs(runs: list[dict[tuple[str, str], float]]) -> dict[tuple[str, str], float]:
     return {key: statistics.median(run[key] for run in runs) for key in runs[0]}
 
@@ -67,7 +87,10 @@ def main() -> int:
         with open(path, encoding="utf-8") as file:
             runs.append(medians(json.load(file)))
     print(f"{len(runs)} runs")
-    print(table(median_of_runs(runs)))
+    figures = median_of_runs(runs)
+    print(table(figures))
+    print()
+    print(dict_table(figures))
     return 0
 
 

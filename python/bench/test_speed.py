@@ -11,11 +11,20 @@ the table of the README from a run's JSON (cmake --build --preset python-bench).
   cpp_decode    DecodeBytes<TicketSettings> in C++, CPP_CALLS calls a figure
   cpp_encode    EncodeBytes in C++, CPP_CALLS calls a figure
   fixed_cost    MediaSettings.decode of an empty MediaSettings: what a call costs the binding
+  to_json       ticket.to_json()                  (for the dict form's figures)
+  to_dict       ticket.to_dict(): to_json, then json.loads
+                                                  peer: json_format.MessageToDict(message)
+  from_json     TicketSettings.from_json(str)
+  from_dict     TicketSettings.from_dict(dict): json.dumps, then from_json
+                                                  peer: json_format.ParseDict(dict, message)
 """
 
 from __future__ import annotations
 
+import json
 from typing import Any
+
+from google.protobuf import json_format
 
 import jobspeci
 from subjects import Subject, peer, testing
@@ -95,3 +104,36 @@ def test_fixed_cost(benchmark: Any) -> None:
     benchmark.group = "fixed cost"
     empty = jobspeci.MediaSettings().encode()
     assert benchmark(jobspeci.MediaSettings.decode, empty) == jobspeci.MediaSettings()
+
+
+def test_to_json(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"to_dict P={subject.page_ranges}"
+    benchmark(subject.ticket.to_json, reveal_pincode=True)
+
+
+def test_to_dict(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"to_dict P={subject.page_ranges}"
+    assert benchmark(subject.ticket.to_dict, reveal_pincode=True) == json.loads(subject.ticket.to_json(reveal_pincode=True))
+
+
+def test_peer_to_dict(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"to_dict P={subject.page_ranges}"
+    benchmark(json_format.MessageToDict, subject.peer_message)
+
+
+def test_from_json(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"from_dict P={subject.page_ranges}"
+    text = subject.ticket.to_json(reveal_pincode=True)
+    assert benchmark(jobspeci.TicketSettings.from_json, text) == subject.ticket
+
+
+def test_from_dict(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"from_dict P={subject.page_ranges}"
+    form = subject.ticket.to_dict(reveal_pincode=True)
+    assert benchmark(jobspeci.TicketSettings.from_dict, form) == subject.ticket
+
+
+def test_peer_from_dict(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"from_dict P={subject.page_ranges}"
+    form = json_format.MessageToDict(subject.peer_message)
+    assert benchmark(lambda: json_format.ParseDict(form, peer.TicketSettings())) == subject.peer_message

@@ -17,7 +17,12 @@ A field reads as None while unassigned, and assigning None clears it. Reading a 
 (``ticket.media``) gives a view of that field, and reading a sequence field gives a new list of
 views of its elements: changing a view changes the record; assign a list to change the
 sequence. Assigning a record stores a copy of its value. ``copy.copy`` gives an independent
-record.
+record. An enumeration field takes its class's member, an int, or an enumerator's name
+(``media_type="MEDIATYPE_PLAIN"``); a name that is none is a ValueError with the nearest names.
+
+``to_dict()`` is the JSON form as ``json.loads`` reads it, and ``T.from_dict(d)`` (or
+``T.from_json(d)``) reads ``json.dumps(d)`` with the library's JSON reader: the same names,
+values and strictness, and a JsonError with the path of what it refuses.
 
 Threads: decode and from_json release the GIL over long inputs; everything else holds it, so
 that no thread reads a record while another changes it.

@@ -10,8 +10,11 @@ _T = TypeVar("_T")
 class DecodeError(ValueError):
     """Wire bytes that do not hold a value of the class: cut short, or with bytes left over.
 
-    ``str(error)`` is the library's message, for example ``truncated at offset 399 in
-    page_program[1].media.media_type (value): 4 bytes needed, 1 remains``.
+    ``str(error)`` is the library's message, whole, for example ``truncated at offset 399 in
+    page_program[1].media.media_type (value): 4 bytes needed, 1 remains``, with the library's hint
+    where there is one: what the bytes more likely are (``it is a whole TicketSettings dump; as a
+    MediaSettings: ...``, ``it looks like JSON; ...``), or that allow_trailing accepts bytes left
+    over.
     """
 
     offset: int

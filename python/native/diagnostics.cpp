@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "arguments.h"
 #include "diaglib/diaglib.h"
 #include "value_classes.h"
 
@@ -138,6 +139,11 @@ class Receivers {
 // Never destroyed, since reports may arrive while other libraries' static objects are torn down.
 Receivers* g_receivers = nullptr;
 
+// The class capture_reports, as its methods' signatures show it.
+struct CaptureReportsClass {
+  static constexpr auto kName = py::detail::const_name("capture_reports");
+};
+
 // The context manager capture_reports(): while its block runs, the reports go to it.
 class ReportCapture {
  public:
@@ -164,8 +170,9 @@ class ReportCapture {
     open_ = false;
     g_receivers->Close(receiver_);
   }
-  py::list Reports() const {
-    return PythonReports(open_ ? g_receivers->SoFar(receiver_) : receiver_.reports);
+  Argument<ListOf<ReportName>> Reports() const {
+    return Argument<ListOf<ReportName>>(
+        PythonReports(open_ ? g_receivers->SoFar(receiver_) : receiver_.reports));
   }
 
  private:
@@ -186,7 +193,7 @@ void AddDiagnostics(py::module_& module, py::module_& support) {
                             "Report, oldest first); the innermost open capture receives them.")
       .def(py::init<>())
       .def("__enter__",
-           [](py::object self) {
+           [](Argument<CaptureReportsClass> self) {
              self.cast<ReportCapture&>().Begin();
              return self;
            })
@@ -199,12 +206,14 @@ void AddDiagnostics(py::module_& module, py::module_& support) {
       "unclaimed_reports",
       [] {
         std::pair<std::vector<diaglib::Report>, std::size_t> taken = g_receivers->TakeUnclaimed();
-        return py::handle(g_report_list)(PythonReports(taken.first), taken.second);
+        return Argument<ReportListName>(
+            py::handle(g_report_list)(PythonReports(taken.first), taken.second));
       },
-      "unclaimed_reports() -> ReportList: the reports that no capture_reports() received since "
-      "the last call, oldest first, and no more than UNCLAIMED_REPORTS_KEPT of them; "
-      "ReportList.dropped counts those past that bound, which are dropped. The module keeps "
-      "them from standard error, and forgets them once handed out.");
+      "The reports that no capture_reports() received since the last call, oldest first, and "
+      "no more than UNCLAIMED_REPORTS_KEPT of them; ReportList.dropped counts those past that "
+      "bound, which are dropped. The module keeps them from standard error, and forgets them "
+      "once handed out.");
+  WithTextSignature(module.attr("unclaimed_reports"));
 }
 
 }  // namespace jobspeci_python

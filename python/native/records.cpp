@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "arguments.h"
+#include "dict_form.h"
 #include "jobspeci/bytes.h"
 #include "jobspeci/diff.h"
 #include "jobspeci/internal/enumerator_names.h"
@@ -242,10 +244,11 @@ py::str MessageText(const std::string& text) {
 
 // The bytes of a bytes-like object: a bytes object is read in place (it cannot change); any
 // other (bytearray, memoryview, ...) is copied first, so that no other thread can change them
-// while they are read without the GIL.
+// while they are read without the GIL. Any other object is a TypeError: "<operation> takes
+// <taken>, not str".
 class InputBytes {
  public:
-  InputBytes(py::handle data, const char* operation) {
+  InputBytes(py::handle data, const char* operation, const char* taken = "bytes") {
     if (PyBytes_Check(data.ptr())) {
       data_ = reinterpret_cast<const std::uint8_t*>(PyBytes_AS_STRING(data.ptr()));
       size_ = static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr()));
@@ -254,7 +257,7 @@ class InputBytes {
     Py_buffer view;
     if (PyUnicode_Check(data.ptr()) || PyObject_GetBuffer(data.ptr(), &view, PyBUF_SIMPLE) != 0) {
       PyErr_Clear();
-      throw py::type_error(std::string(operation) + " takes bytes, not " +
+      throw py::type_error(std::string(operation) + " takes " + taken + ", not " +
                            ShortName(Py_TYPE(data.ptr())));
     }
     const auto* begin = static_cast<const std::uint8_t*>(view.buf);
@@ -275,11 +278,15 @@ class InputBytes {
 // --- The operations of a record
 // -------------------------------------------------------------------
 
+// A record of R's class, as a parameter or a result: shown as the class.
+template <class R>
+using RecordObject = Argument<RecordClass<R>>;
+
 // The Python object of a new record that `make` makes from an input of `input_size` bytes,
 // without the GIL when the input is long: no other thread can reach a record being made. What
 // `make` throws passes through, once the GIL is held again.
 template <class R, class Make>
-py::object NewRecord(std::size_t input_size, Make&& make) {
+RecordObject<R> NewRecord(std::size_t input_size, Make&& make) {
   std::optional<R> record;
   if (input_size >= kReleaseGilFrom) {
     py::gil_scoped_release release;
@@ -289,11 +296,11 @@ py::object NewRecord(std::size_t input_size, Make&& make) {
   }
   PyObject* object = NewHolding(std::move(*record));
   if (object == nullptr) throw py::error_already_set();
-  return py::reinterpret_steal<py::object>(object);
+  return py::reinterpret_steal<RecordObject<R>>(object);
 }
 
 template <class R>
-py::object Decode(py::handle data, bool allow_trailing) {
+RecordObject<R> Decode(Argument<BytesLike> data, bool allow_trailing) {
   static const std::string operation = std::string(internal::TypeName<R>()) + ".decode";
   const InputBytes input(data, operation.c_str());
   jobspeci::DecodeOptions options;
@@ -307,15 +314,15 @@ py::object Decode(py::handle data, bool allow_trailing) {
   }
 }
 
-// Encode and to_json keep the GIL: the record is reachable from every Python thread, and one
-// that changed it meanwhile would race with the read.
+// Encode, to_json and to_dict keep the GIL: the record is reachable from every Python thread,
+// and one that changed it meanwhile would race with the read.
 template <class R>
-py::bytes Encode(py::handle self) {
+py::bytes Encode(RecordObject<R> self) {
   return py::bytes(StateOf(SelfValue<R>(self)));  // the pickled state is the wire bytes
 }
 
 template <class R>
-py::str ToJson(py::handle self, bool reveal_pincode, py::handle indent) {
+py::str ToJson(RecordObject<R> self, bool reveal_pincode, Argument<IntOrNone> indent) {
   jobspeci::JsonOptions options;
   options.reveal_pincode = reveal_pincode;
   if (!indent.is_none()) {
@@ -334,8 +341,61 @@ py::str ToJson(py::handle self, bool reveal_pincode, py::handle indent) {
 }
 
 template <class R>
-py::object FromJson(py::handle text) {
+Argument<JsonDict> ToDict(RecordObject<R> self, bool reveal_pincode) {
+  jobspeci::JsonOptions options;
+  options.reveal_pincode = reveal_pincode;
+  return Argument<JsonDict>(ObjectsOfJson(jobspeci::ToJson(SelfValue<R>(self), options)));
+}
+
+// The reader's options, with the limit `max_bytes`, a positive int; one past what a size_t holds
+// sets no limit at all.
+jobspeci::JsonReadOptions ReadOptions(py::handle max_bytes, const std::string& operation) {
+  jobspeci::JsonReadOptions options;
+  if (PyBool_Check(max_bytes.ptr()) || !PyLong_Check(max_bytes.ptr())) {
+    throw py::type_error(operation + ": max_bytes takes an int, not " +
+                         ShortName(Py_TYPE(max_bytes.ptr())));
+  }
+  int overflow = 0;
+  const long long bytes = PyLong_AsLongLongAndOverflow(max_bytes.ptr(), &overflow);
+  if (bytes == -1 && PyErr_Occurred()) throw py::error_already_set();
+  if (overflow < 0 || (overflow == 0 && bytes < 1)) {
+    throw py::value_error(operation + ": max_bytes takes a positive int, not " +
+                          ShownInMessage(max_bytes.ptr(), /*quoted=*/false));
+  }
+  options.max_bytes = overflow != 0 ? SIZE_MAX : static_cast<std::size_t>(bytes);
+  return options;
+}
+
+// The record that a JSON text describes, read without the GIL when it is long.
+template <class R>
+RecordObject<R> RecordOfJson(std::string_view json, const jobspeci::JsonReadOptions& options) {
+  try {
+    return NewRecord<R>(json.size(), [&] { return jobspeci::FromJson<R>(json, options); });
+  } catch (const jobspeci::JsonError& error) {
+    RaiseJsonError(error);
+  }
+}
+
+// The record of a dict, through its JSON text.
+template <class R>
+RecordObject<R> RecordOfDict(py::handle dict, const jobspeci::JsonReadOptions& options) {
+  py::str json;
+  try {
+    json = JsonOfObjects(dict);
+  } catch (const jobspeci::JsonError& error) {
+    RaiseJsonError(error);
+  }
+  Py_ssize_t size = 0;
+  const char* ascii = PyUnicode_AsUTF8AndSize(json.ptr(), &size);
+  if (ascii == nullptr) throw py::error_already_set();
+  return RecordOfJson<R>(std::string_view(ascii, static_cast<std::size_t>(size)), options);
+}
+
+template <class R>
+RecordObject<R> FromJson(Argument<JsonInput> text, Argument<Int> max_bytes) {
   static const std::string operation = std::string(internal::TypeName<R>()) + ".from_json";
+  const jobspeci::JsonReadOptions options = ReadOptions(max_bytes, operation);
+  if (PyDict_Check(text.ptr())) return RecordOfDict<R>(text, options);
   std::string json;
   if (PyUnicode_Check(text.ptr())) {
     std::optional<std::string> utf8 = TextFromPython(text.ptr(), Where{nullptr});
@@ -346,14 +406,20 @@ py::object FromJson(py::handle text) {
     }
     json = std::move(*utf8);
   } else {
-    const InputBytes input(text, operation.c_str());
+    const InputBytes input(text, operation.c_str(), "a str, bytes or a dict");
     json.assign(reinterpret_cast<const char*>(input.data()), input.size());
   }
-  try {
-    return NewRecord<R>(json.size(), [&] { return jobspeci::FromJson<R>(json); });
-  } catch (const jobspeci::JsonError& error) {
-    RaiseJsonError(error);
+  return RecordOfJson<R>(json, options);
+}
+
+template <class R>
+RecordObject<R> FromDict(Argument<JsonDict> data, Argument<Int> max_bytes) {
+  static const std::string operation = std::string(internal::TypeName<R>()) + ".from_dict";
+  const jobspeci::JsonReadOptions options = ReadOptions(max_bytes, operation);
+  if (!PyDict_Check(data.ptr())) {
+    throw py::type_error(operation + " takes a dict, not " + ShortName(Py_TYPE(data.ptr())));
   }
+  return RecordOfDict<R>(data, options);
 }
 
 template <class R>
@@ -364,21 +430,29 @@ void AddRecordClass(py::module_& module) {
       name +
       "(**fields): the record, with one attribute per field in declared order.\n\n"
       "Every field is a keyword of the constructor; a field not given is unassigned (None), "
-      "or 0 and a default record for a required one. jobspeci.fields(" +
+      "or 0 and a default record for a required one. An enumeration field takes its class's "
+      "member, an int, or an enumerator's name. jobspeci.fields(" +
       name + ") lists them.";
   PyTypeObject* type = MakeValueClass<R>(module, name.c_str(), doc.c_str());
-  AddMethod(type, "encode", &Encode<R>, "encode() -> bytes: the wire bytes of the record.");
+  AddMethod(type, "encode", &Encode<R>, "The wire bytes of the record.");
   AddMethod(type, "to_json", &ToJson<R>, py::arg("reveal_pincode") = false,
             py::arg("indent") = py::none(),
-            "to_json(reveal_pincode=False, indent=None) -> str: the JSON form of the record; "
-            "the pincode masked unless revealed, one line unless indented.");
+            "The JSON form of the record: the pincode masked unless revealed, one line unless "
+            "indented (0 to 80 spaces).");
+  AddMethod(type, "to_dict", &ToDict<R>, py::arg("reveal_pincode") = false,
+            "The dict form of the record: its JSON form as json.loads reads it, with the same "
+            "names and values; the pincode masked unless revealed.");
   AddStaticMethod(type, "decode", &Decode<R>, py::arg("data"), py::arg("allow_trailing") = false,
-                  "decode(data, allow_trailing=False): the record that the wire bytes hold; "
-                  "jobspeci.DecodeError when they end too soon, or have bytes left over that "
-                  "are not allowed.");
+                  "The record that the wire bytes hold; jobspeci.DecodeError when they end too "
+                  "soon, or have bytes left over that are not allowed.");
   AddStaticMethod(type, "from_json", &FromJson<R>, py::arg("text"),
-                  "from_json(text): the record that the JSON text describes; jobspeci.JsonError "
-                  "for anything it cannot read.");
+                  py::arg("max_bytes") = jobspeci::kJsonMaxBytes,
+                  "The record that the JSON text (or dict form) describes; jobspeci.JsonError "
+                  "for anything it cannot read, or for a text longer than max_bytes.");
+  AddStaticMethod(type, "from_dict", &FromDict<R>, py::arg("data"),
+                  py::arg("max_bytes") = jobspeci::kJsonMaxBytes,
+                  "The record that the dict form describes, read as its json.dumps is by "
+                  "from_json, as strictly; jobspeci.JsonError for anything it cannot read.");
 }
 
 template <class R>
@@ -433,13 +507,14 @@ void AddRecordClasses(py::module_& module, py::module_& support) {
                 FieldTuples<R>(field_class));
   });
 
+  LoadJsonModule();
   module.def(
       "diff",
-      [](py::handle a, py::handle b) {
-        std::optional<py::list> differences;
+      [](Argument<AnyRecord> a, Argument<AnyRecord> b) {
+        std::optional<Argument<ListOf<DifferenceName>>> differences;
         internal::ForEachType(internal::Records{}, [&](auto* tag) {
           using R = std::remove_pointer_t<decltype(tag)>;
-          if (!differences && IsInstance<R>(a.ptr())) differences = DiffOf<R>(a, b);
+          if (!differences && IsInstance<R>(a.ptr())) differences.emplace(DiffOf<R>(a, b));
         });
         if (!differences) {
           throw py::type_error(std::string("diff compares two records of one class, not ") +
@@ -448,8 +523,9 @@ void AddRecordClasses(py::module_& module, py::module_& support) {
         return *differences;
       },
       py::arg("a"), py::arg("b"),
-      "diff(a, b) -> list[Difference]: the fields in which two records of one class differ, "
-      "in declared order at every depth, each with its path and both values as text.");
+      "The fields in which two records of one class differ, in declared order at every depth, "
+      "each with its path and both values as text.");
+  WithTextSignature(module.attr("diff"));
 }
 
 }  // namespace jobspeci_python

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "arguments.h"
 #include "jobspeci/compact_text.h"
 #include "objects.h"
 #include "pagemarks/pagemarks.h"
@@ -223,22 +224,25 @@ T& SelfValue(py::handle self) {
   return *value;
 }
 
-// Adds a pybind11 function to a class made here as a method, with `self` first.
+// Adds a pybind11 function to a class made here as a method, with `self` first, and its text
+// signature (arguments.h).
 template <class Function, class... Extra>
 void AddMethod(PyTypeObject* type, const char* name, Function&& function, const Extra&... extra) {
   py::handle scope(reinterpret_cast<PyObject*>(type));
   py::cpp_function method(std::forward<Function>(function), py::name(name), py::is_method(scope),
                           py::sibling(py::getattr(scope, name, py::none())), extra...);
+  WithTextSignature(method);
   py::setattr(scope, name, method);
 }
 
-// Adds a pybind11 function to a class made here as a static method.
+// Adds a pybind11 function to a class made here as a static method, with its text signature.
 template <class Function, class... Extra>
 void AddStaticMethod(PyTypeObject* type, const char* name, Function&& function,
                      const Extra&... extra) {
   py::handle scope(reinterpret_cast<PyObject*>(type));
   py::cpp_function method(std::forward<Function>(function), py::name(name), py::scope(scope),
                           py::sibling(py::getattr(scope, name, py::none())), extra...);
+  WithTextSignature(method);
   py::setattr(scope, name, py::staticmethod(method));
 }
 

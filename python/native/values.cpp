@@ -153,11 +153,34 @@ std::optional<std::int32_t> EnumerationFromPython(PyObject* value, const Where& 
                                                   PyObject* type) {
   const bool own_member = Py_TYPE(value) == reinterpret_cast<PyTypeObject*>(type);
   if (!own_member && (PyBool_Check(value) || !PyIndex_Check(value) || IsEnumerationMember(value))) {
-    RaiseNot(PyExc_TypeError, where, "takes an int or a", value,
-             reinterpret_cast<PyTypeObject*>(type));
+    const std::string what = std::string("takes a ") +
+                             ShortName(reinterpret_cast<PyTypeObject*>(type)) +
+                             ", its int or its name";
+    RaiseNot(PyExc_TypeError, where, what.c_str(), value);
     return std::nullopt;
   }
   return Int32(value, where);
+}
+
+bool IsEnumeratorName(PyObject* value, std::string_view& name) {
+  if (!PyUnicode_Check(value) || IsEnumerationMember(value)) return false;
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
+  if (utf8 == nullptr) {
+    PyErr_Clear();  // a lone surrogate: no enumerator's name
+    name = {};
+  } else {
+    name = std::string_view(utf8, static_cast<std::size_t>(size));
+  }
+  return true;
+}
+
+void RaiseNoEnumerator(const Where& where, PyObject* name, std::string_view type_name,
+                       const std::string& hint) {
+  std::string message =
+      Describe(where) + ": no " + std::string(type_name) + " named " + ShownInMessage(name);
+  if (!hint.empty()) message += "; " + hint;
+  PyErr_SetString(PyExc_ValueError, message.c_str());
 }
 
 }  // namespace jobspeci_python

@@ -6,8 +6,9 @@
 //                        (Python's "surrogateescape"), so that every text comes back byte for
 //                        byte; bytes are taken too
 //   enumeration          the member of its enum.IntEnum class; a value without a name (from a
-//                        peer's bytes) as a plain int; an int is taken too, a member of another
-//                        enumeration is not
+//                        peer's bytes) as a plain int; an int is taken too, and an enumerator's
+//                        name (a str), looked up in the enumeration's name table; a member of
+//                        another enumeration is not
 //   PageNumberSettings   a view of the field
 //   record               a view of the field
 //   sequence             a RecordList (a list) of views of the elements; any iterable of the
@@ -78,9 +79,29 @@ void UnexpectedKeyword(const char* class_name, PyObject* key,
 std::optional<std::string> TextFromPython(PyObject* value, const Where& where);
 std::optional<int> IntFromPython(PyObject* value, const Where& where);
 std::optional<bool> BoolFromPython(PyObject* value, const Where& where);
-// A 32-bit value for an enumeration whose class is `type`.
+// A 32-bit value for an enumeration whose class is `type`, from its member or an int.
 std::optional<std::int32_t> EnumerationFromPython(PyObject* value, const Where& where,
                                                   PyObject* type);
+// Whether an enumeration field takes `value` as a name: a str that is no enumeration's member.
+// Its UTF-8 goes in `name` (empty for a str that has none).
+bool IsEnumeratorName(PyObject* value, std::string_view& name);
+// Raises the ValueError of a name that names no enumerator of `type_name`, with `hint`.
+void RaiseNoEnumerator(const Where& where, PyObject* name, std::string_view type_name,
+                       const std::string& hint);
+
+// The enumerator named `name` (the UTF-8 of the str `value`), or nothing with the ValueError
+// set: 'MediaSettings.media_type: no MediaType named "MEDIATYPE_PLIAN"; did you mean
+// MEDIATYPE_PLAIN?'.
+template <class Enumeration>
+std::optional<Enumeration> EnumeratorFromName(PyObject* value, std::string_view name,
+                                              const Where& where) {
+  if (const std::optional<Enumeration> found = internal::EnumeratorNamed<Enumeration>(name)) {
+    return found;
+  }
+  RaiseNoEnumerator(where, value, internal::EnumerationTypeName<Enumeration>(),
+                    internal::EnumeratorHint<Enumeration>(name));
+  return std::nullopt;
+}
 
 template <class Enumeration>
 PyObject* EnumerationToPython(Enumeration value) {
@@ -236,6 +257,8 @@ std::optional<T> FromPython(PyObject* value, const Where& where) {
     return TextFromPython(value, where);
   } else if constexpr (kKind == ValueKind::kEnumeration ||
                        kKind == ValueKind::kColorprefsEnumeration) {
+    std::string_view name;
+    if (IsEnumeratorName(value, name)) return EnumeratorFromName<T>(value, name, where);
     const std::optional<std::int32_t> number =
         EnumerationFromPython(value, where, EnumerationClass<T>::type);
     if (!number) return std::nullopt;

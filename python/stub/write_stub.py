@@ -4,14 +4,17 @@
 
 The module makes its classes from the library's field and enumeration tables, and lists them
 again through jobspeci.fields() and the enumerations' members: so the stub follows the tables,
-and a field added to a table appears in it with no change here. What every record class has
-besides its fields (encode, decode, ...) is written once, below.
+and a field added to a table appears in it with no change here. A record's methods (encode,
+decode, ...) are written from the signature line that pybind11 puts at the head of each one's
+docstring, so the stub follows the binding too; what every value class has besides (comparison,
+copies, pickling) is written once, below.
 """
 
 from __future__ import annotations
 
 import enum
 import inspect
+import re
 import sys
 from pathlib import Path
 
@@ -27,7 +30,6 @@ from typing import Any, TypeVar
 from jobspeci._support import Difference, Report, ReportList
 
 _Record = TypeVar("_Record", {records})
-_Bytes = bytes | bytearray | memoryview
 
 __version__: str
 # How many unclaimed reports the module keeps until unclaimed_reports() takes them.
@@ -46,15 +48,6 @@ VALUE_CLASS_METHODS = '''\
     def __deepcopy__(self, memo: Any) -> {name}: ...
     def __reduce__(self) -> tuple[Any, ...]: ...
     def __setstate__(self, state: Any) -> None: ...
-'''
-
-RECORD_METHODS = '''\
-    def encode(self) -> bytes: ...
-    def to_json(self, reveal_pincode: bool = False, indent: int | None = None) -> str: ...
-    @staticmethod
-    def decode(data: _Bytes, allow_trailing: bool = False) -> {name}: ...
-    @staticmethod
-    def from_json(text: str | _Bytes) -> {name}: ...
 '''
 
 FUNCTIONS = '''\
@@ -109,6 +102,33 @@ def enumeration_stub(cls: type[enum.IntEnum]) -> str:
     return "\n".join(lines) + "\n"
 
 
+def taken(field: jobspeci.Field) -> str:
+    """What the constructor takes for a field: what it reads as, and an enumerator's name too.
+    (An assignment takes the name as well, which this mypy cannot say: a property's setter has
+    the getter's type.)"""
+    if field.kind == "enumeration":
+        return field.annotation.replace(" | int", " | int | str", 1)
+    return field.annotation
+
+
+def method_stubs(cls: type) -> list[str]:
+    """The methods that the binding defines on a class, each from its docstring's first line,
+    "name(self: Class, flag: bool = False) -> Result", in the order they were added."""
+    lines = []
+    for name, attribute in vars(cls).items():
+        if name.startswith("_") or not hasattr(attribute, "__func__"):
+            continue  # a field's descriptor
+        signature = (getattr(cls, name).__doc__ or "").splitlines()[0]
+        if not signature.startswith(f"{name}("):
+            raise SystemExit(f"write_stub: {cls.__name__}.{name} has no signature line: {signature!r}")
+        if isinstance(attribute, staticmethod):
+            lines.append("    @staticmethod")
+        else:
+            signature = re.sub(r"^(\w+)\(self: \w+", r"\1(self", signature)
+        lines.append(f"    def {signature}: ...")
+    return lines
+
+
 def class_stub(cls: type) -> str:
     name = cls.__name__
     fields = jobspeci.fields(cls)
@@ -116,13 +136,11 @@ def class_stub(cls: type) -> str:
     doc = (inspect.getdoc(cls) or "").splitlines()
     if doc:
         lines.append(f'    """{doc[0]}"""')
-    parameters = ", ".join(f"{field.name}: {field.annotation} = ..." for field in fields)
+    parameters = ", ".join(f"{field.name}: {taken(field)} = ..." for field in fields)
     lines.append(f"    def __init__(self, *, {parameters}) -> None: ...")
     lines += [f"    {field.name}: {field.annotation}" for field in fields]
     text = "\n".join(lines) + "\n" + VALUE_CLASS_METHODS.format(name=name)
-    if hasattr(cls, "encode"):
-        text += RECORD_METHODS.format(name=name)
-    return text
+    return text + "".join(line + "\n" for line in method_stubs(cls))
 
 
 def stub() -> str:

@@ -115,8 +115,8 @@ def test_json_errors_name_the_path_at_any_depth() -> None:
 
 
 @pytest.mark.parametrize("cls", RECORD_CLASSES, ids=lambda cls: cls.__name__)
-def test_from_json_takes_text_only(cls: type) -> None:
-    with pytest.raises(TypeError, match=f"{cls.__name__}.from_json takes bytes, not int"):
+def test_from_json_takes_text_or_a_dict_only(cls: type) -> None:
+    with pytest.raises(TypeError, match=f"^{cls.__name__}.from_json takes a str, bytes or a dict, not int$"):
         cls.from_json(5)
 
 

@@ -6,6 +6,7 @@ and short sequences."""
 
 from __future__ import annotations
 
+import json
 from typing import Any, Callable
 
 import pytest
@@ -63,6 +64,8 @@ def test_records_round_trip_through_bytes_and_json(cls: type) -> None:
         assert back == record and back.encode() == wire and hash(back) == hash(record)
         assert cls.from_json(record.to_json(reveal_pincode=True)) == record
         assert jobspeci.diff(record, back) == []
+        form = record.to_dict(reveal_pincode=True)
+        assert form == json.loads(record.to_json(reveal_pincode=True)) and cls.from_dict(form) == record
 
     round_trip()
 
@@ -127,5 +130,43 @@ def test_any_text_or_damaged_json_reads_as_a_record_or_a_json_error(cls: type) -
         except jobspeci.JsonError:
             return
         assert cls.from_json(back.to_json(reveal_pincode=True)) == back
+
+    read()
+
+
+# Values that json.loads gives, nested a little.
+JSON_VALUES = st.recursive(
+    st.none() | st.booleans() | INT32 | st.integers() | st.floats(allow_nan=False, allow_infinity=False)
+    | st.text(max_size=8),
+    lambda children: st.lists(children, max_size=3) | st.dictionaries(st.text(max_size=8), children, max_size=3),
+    max_leaves=8,
+)
+
+
+def dict_forms(cls: type) -> st.SearchStrategy[dict[str, Any]]:
+    """Dicts of field names (and others) with any JSON values, and records' dict forms with one
+    field's value replaced by any JSON value."""
+    names = [field.name for field in jobspeci.fields(cls)]
+    return st.one_of(
+        st.dictionaries(st.sampled_from(names) | st.text(max_size=8), JSON_VALUES, max_size=4),
+        st.tuples(records(cls), st.sampled_from(names), JSON_VALUES).map(
+            lambda case: {**case[0].to_dict(reveal_pincode=True), case[1]: case[2]}),
+    )
+
+
+@pytest.mark.parametrize("cls", RECORD_CLASSES, ids=CLASS_IDS)
+def test_any_dict_reads_as_from_json_reads_its_json_dumps(cls: type) -> None:
+    @settings(PROPERTY_SETTINGS, max_examples=100)
+    @given(dict_forms(cls))
+    def read(form: dict[str, Any]) -> None:
+        text = json.dumps(form)
+        try:
+            back = cls.from_dict(form)
+        except jobspeci.JsonError as error:
+            with pytest.raises(jobspeci.JsonError) as by_text:
+                cls.from_json(text)
+            assert (by_text.value.path, by_text.value.problem) == (error.path, error.problem)
+            return
+        assert cls.from_json(text) == back and back.to_dict(reveal_pincode=True) == json.loads(back.to_json(reveal_pincode=True))
 
     read()

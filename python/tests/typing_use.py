@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import copy
 import pickle
+from typing import Any
 
 import jobspeci
 from jobspeci import MediaSettings, MediaType, PageRangeSettings, SubsetFlag, TicketSettings
@@ -31,7 +32,11 @@ def build() -> TicketSettings:
 def exchange(ticket: TicketSettings) -> list[str]:
     wire: bytes = ticket.encode()
     received = TicketSettings.decode(wire, allow_trailing=False)
-    again = TicketSettings.from_json(received.to_json(reveal_pincode=True, indent=2))
+    again = TicketSettings.from_json(received.to_json(reveal_pincode=True, indent=2), max_bytes=1 << 27)
+    form: dict[str, Any] = again.to_dict(reveal_pincode=True)
+    assert TicketSettings.from_dict(form, max_bytes=1 << 27) == TicketSettings.from_json(form) == again
+    named = MediaSettings(media_type="MEDIATYPE_PLAIN", media_weight=80)
+    print(MediaSettings.decode(bytearray(named.encode())).media_type)
     differences: list[jobspeci.Difference] = jobspeci.diff(ticket, again)
     try:
         MediaSettings.decode(b"\x01")
@@ -58,6 +63,10 @@ def mistakes(ticket: TicketSettings) -> None:
     ticket.media = jobspeci.FinishingSettings()  # type: ignore[assignment]
     MediaSettings(media_wieght=80)  # type: ignore[call-arg]
     TicketSettings.decode("text")  # type: ignore[arg-type]
+    TicketSettings.from_dict('{"job_name": "x"}')  # type: ignore[arg-type]
+    TicketSettings.from_json(5)  # type: ignore[arg-type]
+    MediaSettings(media_type=b"MEDIATYPE_PLAIN")  # type: ignore[arg-type]
+    ticket.to_dict(indent=2)  # type: ignore[call-arg]
     jobspeci.diff(ticket, MediaSettings())  # type: ignore[type-var]
     ticket.encode(True)  # type: ignore[call-arg]
     print(ticket.no_such_field)  # type: ignore[attr-defined]
