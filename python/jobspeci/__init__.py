@@ -45,7 +45,49 @@ from jobspeci._support import RecordList as RecordList
 from jobspeci._support import Report as Report
 from jobspeci._support import ReportList as ReportList
 
+import json as _json
+from typing import Any as _Any
+
+from jobspeci import _native
+
 __all__ = [name for name in dir() if not name.startswith("_")]
+
+
+def describe() -> dict[str, _Any]:
+    """The contract that the library speaks, its descriptor, as the JSON form of docs/descriptor.md
+    reads: ``format``, ``library_version``, ``fingerprints`` (``wire`` and ``names``, 16 hex
+    digits each), then every record with its fields, the sequences and the enumerations, in
+    declared order. A new dict each call."""
+    described: dict[str, _Any] = _json.loads(_native._describe_json())
+    return described
+
+
+def _field_tables(descriptor: dict[str, _Any]) -> dict[str, tuple[Field, ...]]:
+    """Each value class's fields, as fields() lists them, from the descriptor."""
+    plain: dict[str, type] = {"bool": bool, "int": int, "text": str}
+    tables = {}
+    for record in descriptor["records"]:
+        table = []
+        for field in record["fields"]:
+            kind = field["kind"]
+            if kind in plain:
+                cls, annotation = plain[kind], plain[kind].__name__
+            elif kind == "sequence":
+                element = field["wire"]["element"]
+                cls, annotation = getattr(_native, element), f"list[{element}]"
+            else:
+                cls = getattr(_native, field["type"])
+                annotation = f"{field['type']} | int" if kind == "enumeration" else field["type"]
+            if not field["required"]:
+                annotation += " | None"
+            table.append(Field(field["name"], kind, cls, field["required"], field["secret"], annotation))
+        tables[record["name"]] = tuple(table)
+    return tables
+
+
+for _name, _table in _field_tables(describe()).items():
+    setattr(getattr(_native, _name), "__jobspeci_fields__", _table)
+del _name, _table
 
 
 def fields(record_or_class: object) -> tuple[Field, ...]:
@@ -58,4 +100,4 @@ def fields(record_or_class: object) -> tuple[Field, ...]:
     return table
 
 
-__all__ += ["fields", "__version__"]
+__all__ += ["describe", "fields", "__version__"]

@@ -137,7 +137,7 @@ void StoreStaged(PageNumberSettings& staged, PageNumberSettings& target,
   target = std::move(result);
 }
 
-void AddPageNumbersClass(py::module_& module, py::module_& support) {
+void AddPageNumbersClass(py::module_& module) {
   auto& getset = ClassFields<PageNumberSettings>::getset;
 #define JOBSPECI_PAGE_NUMBER_DESCRIPTOR(name, Stem, T)       \
   getset.push_back(PyGetSetDef{                              \
@@ -148,20 +148,10 @@ void AddPageNumbersClass(py::module_& module, py::module_& support) {
 #undef JOBSPECI_PAGE_NUMBER_DESCRIPTOR
   getset.push_back(PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr});
 
-  PyTypeObject* type = MakeValueClass<PageNumberSettings>(
+  MakeValueClass<PageNumberSettings>(
       module, "PageNumberSettings",
       "PageNumberSettings(enabled=False, first_number=0, prefix=''): whether and how pages are "
       "numbered, a value of the sibling library pagemarks; each of its values always holds one.");
-
-  const py::object field_class = support.attr("Field");
-  py::list fields;
-#define JOBSPECI_PAGE_NUMBER_FIELD(name, Stem, T)                                              \
-  fields.append(field_class(#name, KindName<T>(), py::handle(PythonClassOf<T>()), true, false, \
-                            AnnotationOf<T>()));
-  JOBSPECI_PAGE_NUMBER_VALUES(JOBSPECI_PAGE_NUMBER_FIELD)
-#undef JOBSPECI_PAGE_NUMBER_FIELD
-  py::setattr(py::handle(reinterpret_cast<PyObject*>(type)), "__jobspeci_fields__",
-              py::tuple(fields));
 }
 
 }  // namespace jobspeci_python

@@ -6,8 +6,8 @@
 
 namespace jobspeci_python {
 
-// Makes jobspeci.PageNumberSettings and adds it to `module`; `support` is jobspeci._support.
-void AddPageNumbersClass(pybind11::module_& module, pybind11::module_& support);
+// Makes jobspeci.PageNumberSettings and adds it to `module`.
+void AddPageNumbersClass(pybind11::module_& module);
 
 }  // namespace jobspeci_python
 

@@ -194,23 +194,6 @@ void MakeFields() {
   ClassFields<R>::getset.push_back(PyGetSetDef{nullptr, nullptr, nullptr, nullptr, nullptr});
 }
 
-// jobspeci.Field of each row: name, kind, class, required, secret, annotation.
-template <class R>
-py::tuple FieldTuples(py::handle field_class) {
-  using Impl = ImplType<R>;
-  py::list fields;
-  internal::ForEachField<Impl>([&](const auto& row) {
-    using Row = std::remove_cv_t<std::remove_reference_t<decltype(row)>>;
-    using Storage = typename Row::Storage;
-    using Value = typename Row::Value;
-    fields.append(field_class(std::string(row.name), KindName<Value>(),
-                              py::handle(PythonClassOf<Value>()), !internal::kIsOptional<Storage>,
-                              row.secret, FieldAnnotation<Storage>()));
-    return true;
-  });
-  return py::tuple(fields);
-}
-
 // --- Errors
 // ---------------------------------------------------------------------------------------
 
@@ -498,13 +481,6 @@ void AddRecordClasses(py::module_& module, py::module_& support) {
   g_difference = py::object(support.attr("Difference")).release().ptr();
   internal::ForEachType(internal::Records{}, [&](auto* tag) {
     AddRecordClass<std::remove_pointer_t<decltype(tag)>>(module);
-  });
-  // Once every class is made, each record's fields name their classes.
-  const py::object field_class = support.attr("Field");
-  internal::ForEachType(internal::Records{}, [&](auto* tag) {
-    using R = std::remove_pointer_t<decltype(tag)>;
-    py::setattr(py::handle(reinterpret_cast<PyObject*>(g_class<R>)), "__jobspeci_fields__",
-                FieldTuples<R>(field_class));
   });
 
   LoadJsonModule();

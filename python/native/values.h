@@ -159,12 +159,6 @@ PyObject* ToPython(const T& value, PyObject* owner, const FieldSlot& field) {
   }
 }
 
-// The "kind" of jobspeci.Field for a value of type T, from the kinds' table.
-template <class T>
-std::string KindName() {
-  return std::string(internal::kTraits<T>.name);
-}
-
 // The Python class of a value of type T; of the elements, for a sequence.
 template <class T>
 PyObject* PythonClassOf() {

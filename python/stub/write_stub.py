@@ -3,8 +3,9 @@
     python3 stub/write_stub.py <output.pyi>      (with the built package on PYTHONPATH)
 
 The module makes its classes from the library's field and enumeration tables, and lists them
-again through jobspeci.fields() and the enumerations' members: so the stub follows the tables,
-and a field added to a table appears in it with no change here. A record's methods (encode,
+again through the descriptor (jobspeci.describe(), jobspeci.fields()) and the enumerations'
+members: so the stub follows the tables, and a field added to a table appears in it with no
+change here. A record's methods (encode,
 decode, ...) are written from the signature line that pybind11 puts at the head of each one's
 docstring, so the stub follows the binding too; what every value class has besides (comparison,
 copies, pickling) is written once, below.
@@ -63,16 +64,18 @@ class capture_reports:
 # The reports that no capture received since the last call, oldest first, at most
 # UNCLAIMED_REPORTS_KEPT of them; ReportList.dropped counts those past the bound.
 def unclaimed_reports() -> ReportList: ...
+
+# The library's descriptor as JSON, which jobspeci.describe() reads, and the fingerprints (wire,
+# names) of the headers the module was compiled against.
+def _describe_json() -> str: ...
+_header_fingerprints: tuple[int, int]
 '''
 
 
 def value_classes() -> list[type]:
-    """The module's value classes, each after the classes its fields hold."""
-    classes = [
-        value
-        for value in vars(_native).values()
-        if isinstance(value, type) and hasattr(value, "__jobspeci_fields__")
-    ]
+    """The module's value classes, those of the descriptor's records, each after the classes its
+    fields hold."""
+    classes = [getattr(_native, record["name"]) for record in jobspeci.describe()["records"]]
     ordered: list[type] = []
 
     def visit(cls: type) -> None:
