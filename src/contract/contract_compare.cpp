@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ bool SameWireForm(const FieldDescription& a, const FieldDescription& b) {
          a.wire.presence_byte == b.wire.presence_byte && a.wire.form == b.wire.form &&
          a.wire.width == b.wire.width && a.wire.owner == b.wire.owner &&
          a.wire.element == b.wire.element;
+}
+
+// The pieces, one after another: a message.
+std::string Words(std::initializer_list<std::string_view> pieces) {
+  std::string words;
+  for (const std::string_view piece : pieces) words += piece;
+  return words;
 }
 
 // "colorprefs'", "linkio's".
@@ -363,32 +371,32 @@ std::vector<ContractChange> EnumeratorChanges(const EnumerationDescription& old_
     const std::string number = std::to_string(value);
     if (renamed(value)) {
       add(ChangeClass::kNames, name, value,
-          "enumerator " + number + " is named " + old_names[value] + " in the old contract and " +
-              name + " in the new: the same bytes, another name in the text and the JSON");
+          Words({"enumerator ", number, " is named ", old_names[value], " in the old contract and ",
+                 name, " in the new: the same bytes, another name in the text and the JSON"}));
     } else if (const auto old = old_values.find(name); old != old_values.end()) {
       if (old->second != value) {
         add(ChangeClass::kBreaking, name, old->second,
-            "enumerator " + name + " is " + std::to_string(old->second) +
-                " in the old contract and " + number + " in the new: an old peer reads it as " +
-                shown(old_names, value));
+            Words({"enumerator ", name, " is ", std::to_string(old->second),
+                   " in the old contract and ", number, " in the new: an old peer reads it as ",
+                   shown(old_names, value)}));
       }
     } else if (old_names.count(value) == 0) {
       const bool appended = old_names.empty() || value > old_names.rbegin()->first;
       add(ChangeClass::kExtends, name, value,
-          "enumerator " + name + " (" + number + ") is " + (appended ? "appended" : "added") +
-              ": every old byte reads the same, and an old peer shows the new value as unknown " +
-              type + " (" + number + ")");
+          Words({"enumerator ", name, " (", number, ") is ", appended ? "appended" : "added",
+                 ": every old byte reads the same, and an old peer shows the new value as ",
+                 shown(old_names, value)}));
     } else {
       add(ChangeClass::kBreaking, name, value,
-          "enumerator " + name + " is inserted at " + number + ", where the old contract has " +
-              old_names[value] + ": an old peer reads it as " + old_names[value]);
+          Words({"enumerator ", name, " is inserted at ", number, ", where the old contract has ",
+                 old_names[value], ": an old peer reads it as ", old_names[value]}));
     }
   }
   for (const auto& [value, name] : old_names) {
     if (new_values.count(name) != 0 || renamed(value)) continue;
     add(ChangeClass::kBreaking, name, value,
-        "enumerator " + name + " (" + std::to_string(value) +
-            ") is removed: a new peer reads it as " + shown(new_names, value));
+        Words({"enumerator ", name, " (", std::to_string(value),
+               ") is removed: a new peer reads it as ", shown(new_names, value)}));
   }
   std::stable_sort(
       changes.begin(), changes.end(),
@@ -490,6 +498,7 @@ std::vector<ContractChange> CompareContracts(const Descriptor& old_contract,
                });
   const auto owned = [](const std::vector<SequenceDescription>& sequences) {
     std::vector<OwnedSequence> list;
+    list.reserve(sequences.size());
     for (const SequenceDescription& sequence : sequences) {
       list.push_back({sequence.name, sequence.element});
     }
