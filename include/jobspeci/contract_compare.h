@@ -18,10 +18,11 @@
 //     comes to hold it is a change of its own, and breaking).
 //   - names: the same bytes, another text and JSON, which log readers and JSON peers read: a
 //     field or enumerator renamed, a field made secret or no longer secret.
-//   - breaking: the bytes differ. A field inserted, removed, retyped (another value type, kind or
-//     wire form, or required against optional) or moved; an enumerator removed or given another
-//     value; a record, sequence or enumeration removed, a sequence's element changed, a type
-//     handed to another owner.
+//   - breaking: the bytes differ, or stand for other fields or values. A field inserted (at the
+//     end too), removed, retyped (another value type, kind or wire form, or required against
+//     optional) or moved; an enumerator removed, given another value or inserted before others; a
+//     record, sequence or enumeration removed, a sequence's element changed, a type handed to
+//     another owner.
 //   - theirs: a change inside a type that an outside component owns (colorprefs' enumerations,
 //     pagemarks' PageNumberSettings). Their library writes those bytes and keeps them; listed for
 //     information, and not a change of this contract.
@@ -53,14 +54,16 @@
 
 namespace zarn::iface::jobspeci {
 
+// What a change does to a peer of the old contract, as the classes above say.
 enum class ChangeClass { kExtends, kNames, kBreaking, kTheirs };
 
 // "extends", "names", "breaking" or "theirs".
 JOBSPECI_EXPORT std::string_view ChangeClassName(ChangeClass change_class);
 
+// One change from one contract to another.
 struct ContractChange {
-  ChangeClass change_class = ChangeClass::kBreaking;
-  std::string type;    // the record, sequence or enumeration
+  ChangeClass change_class = ChangeClass::kBreaking;  // what it does to a peer of the old contract
+  std::string type;                                   // the record, sequence or enumeration
   std::string member;  // the field or enumerator; empty for a change of the type itself
   // A change of a record's fields: the position, from 0, at which the record's two forms first
   // differ by it: an inserted field's position in the new contract, a removed field's in the old,
@@ -80,8 +83,8 @@ struct ContractChange {
 JOBSPECI_EXPORT std::vector<ContractChange> CompareContracts(const Descriptor& old_contract,
                                                              const Descriptor& new_contract);
 
-// Whether a peer of the old contract reads every byte and text of the new as before: no change
-// but ones that extend it or are an outside component's.
+// Whether the new contract keeps the old one: every change extends it or is an outside
+// component's (what `jobspeci-inspect compat` exits 0 for).
 JOBSPECI_EXPORT bool OnlyExtends(const std::vector<ContractChange>& changes);
 
 }  // namespace zarn::iface::jobspeci
