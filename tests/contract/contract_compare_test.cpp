@@ -1,12 +1,15 @@
-// CompareContracts against a table of changes, each made on a copy of this build's descriptor:
-// every class, with the record or enumeration, the field or enumerator, the position or value
-// and the words it reports.
+// CompareContracts against a table of changes, each made on a copy of the first released
+// contract's descriptor (contract/jobspeci-0.1.0.json, which is kept as it is, so that a change
+// of the tables leaves these tests be): every class, with the record or enumeration, the field or
+// enumerator, the position or value and the words it reports.
 #include "jobspeci/contract_compare.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "jobspeci/descriptor.h"
+#include "jobspeci/descriptor_json.h"
 
 namespace jobspeci_test {
 namespace {
@@ -77,9 +81,19 @@ void Retype(FieldDescription& field, const FieldDescription& like) {
   field.wire = like.wire;
 }
 
-// A field of this build's contract, as a model for an edit.
-FieldDescription FieldOfThisBuild(const std::string& record, const std::string& field) {
-  Descriptor d = Describe();
+// The first released contract.
+const Descriptor& Released() {
+  static const Descriptor released = [] {
+    std::ifstream file(JOBSPECI_FIRST_RELEASED_CONTRACT, std::ios::binary);
+    const std::string json{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return DescriptorFromJson(json);
+  }();
+  return released;
+}
+
+// A field of the released contract, as a model for an edit.
+FieldDescription ReleasedField(const std::string& record, const std::string& field) {
+  Descriptor d = Released();
   return Field(d, record, field);
 }
 
@@ -106,12 +120,12 @@ bool AllOf(const std::vector<ContractChange>& changes, std::initializer_list<Cha
   });
 }
 
-// Each class of change made on a copy of this build's descriptor, and what CompareContracts says
+// Each class of change made on a copy of the released descriptor, and what CompareContracts says
 // of it; and the fingerprints agree: the wire fingerprint stays where the changes are only of
 // names or theirs, the names fingerprint only where they are theirs.
 TEST(CompareContracts, ClassesEachChange) {
-  const Descriptor released = Describe();
-  const FieldDescription an_int = FieldOfThisBuild("MediaSettings", "media_weight");
+  const Descriptor& released = Released();
+  const FieldDescription an_int = ReleasedField("MediaSettings", "media_weight");
   const std::string holders = "PageRangeSettings, TrayConfiguration and TicketSettings";
   const Case cases[] = {
       {"unchanged", [](Descriptor&) {}, {}},
@@ -318,7 +332,7 @@ TEST(CompareContracts, ClassesEachChange) {
 // Two fields of one form, or two enumerators, that trade places keep every byte's form, and the
 // wire fingerprint with them; an old peer would still read each one's value as the other's.
 TEST(CompareContracts, TellsWhatTradesPlacesFromRenames) {
-  const Descriptor released = Describe();
+  const Descriptor& released = Released();
   Descriptor swapped = released;
   Move(swapped, "MediaSettings", "media_punch_count", 3);
   std::vector<EnumeratorDescription>& feed_edges = Enumeration(swapped, "FeedEdge").enumerators;
@@ -344,7 +358,7 @@ TEST(CompareContracts, TellsWhatTradesPlacesFromRenames) {
 
 // Changes in several types come in the order of the types, a record's by position.
 TEST(CompareContracts, ListsChangesInTheContractsOrder) {
-  const Descriptor released = Describe();
+  const Descriptor& released = Released();
   Descriptor changed = released;
   Enumeration(changed, "ActionPoint").enumerators.back().name = "ACTIONPOINT_LAST";
   Field(changed, "TicketSettings", "hostname").name = "host";

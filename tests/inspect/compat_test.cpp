@@ -1,6 +1,9 @@
-// jobspeci-inspect compat run in process on descriptor files edited as a person would edit them:
-// one line a change with its class, the exit status of each class, and what is no descriptor
-// refused with the path of the fault.
+// jobspeci-inspect compat run in process on the first released contract's descriptor
+// (contract/jobspeci-0.1.0.json) and copies of it edited as a person would edit them: one line a
+// change with its class, the exit status of each class, and what is no descriptor refused with
+// the path of the fault.
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,17 +38,23 @@ Outcome Inspect(const std::vector<std::string>& arguments, const std::string& in
   return outcome;
 }
 
+// The first released contract's descriptor, as kept.
+std::string Released() {
+  std::ifstream file(JOBSPECI_FIRST_RELEASED_CONTRACT, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 class CompatTest : public ::testing::Test {
  protected:
-  // This build's descriptor on one line, with `from` replaced by `to`.
+  // The released descriptor on one line, with `from` replaced by `to`.
   static std::string Edited(const std::string& from, const std::string& to) {
-    std::string json = DescriptorToJson(Describe(), -1);
+    std::string json = DescriptorToJson(DescriptorFromJson(Released()), -1);
     const std::size_t at = json.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? json : json.replace(at, from.size(), to);
   }
 
-  const std::string released_ = DescriptorToJson(Describe());
+  const std::string released_ = Released();
   ScratchFiles files_{"jobspeci_compat_"};
   const std::string released_file_ = files_.File("released.json", released_);
 };
