@@ -19,10 +19,12 @@
 #include <CLI/CLI.hpp>
 
 #include "annotate.h"
+#include "compat.h"
 #include "dump_types.h"
 #include "example_ticket.h"
 #include "hex_dump.h"
 #include "hex_text.h"
+#include "jobspeci/contract_compare.h"
 #include "jobspeci/descriptor_json.h"
 #include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/internal/nearest_names.h"
@@ -36,7 +38,8 @@ namespace {
 
 constexpr const char* kProgram = "jobspeci-inspect";
 constexpr const char* kDefaultType = "TicketSettings";
-constexpr const char* kSubcommands[] = {"decode", "encode", "diff", "example", "describe"};
+constexpr const char* kSubcommands[] = {"decode",  "encode",   "diff",
+                                        "example", "describe", "compat"};
 
 // Trouble that ends the run with one line on the error stream and exit status 2.
 class Trouble : public std::runtime_error {
@@ -154,6 +157,7 @@ class Runner {
   int Diff(const std::string& first, const std::string& second, const InputOptions& options);
   int Example(bool hex);
   int Describe(const std::string& canonical);
+  int Compat(const std::string& old_file, const std::string& new_file);
 
  private:
   void Print(std::string_view text) {
@@ -479,6 +483,25 @@ int Runner::Describe(const std::string& canonical) {
   return kExitSuccess;
 }
 
+int Runner::Compat(const std::string& old_file, const std::string& new_file) {
+  if (old_file == "-" && new_file == "-") {
+    throw Trouble("only one of the two descriptors can be read from -");
+  }
+  const auto read = [&](const std::string& file) {
+    const std::vector<std::uint8_t> json = ReadAll(file, kDefaultMaxInput, "a descriptor");
+    try {
+      return ReadDescriptor(AsText(json), Source(file));
+    } catch (const std::invalid_argument& problem) {
+      throw Trouble(problem.what());
+    }
+  };
+  const Descriptor old_contract = read(old_file);
+  const Descriptor new_contract = read(new_file);
+  const std::vector<ContractChange> changes = CompareContracts(old_contract, new_contract);
+  Print(CompatLines(changes));
+  return CompatStatus(changes);
+}
+
 // The types, wrapped for the help text.
 std::string TypeHelp() {
   std::string help = "TYPE is one of";
@@ -526,9 +549,11 @@ constexpr const char* kJsonHelp =
     "names the field's path.\n";
 
 constexpr const char* kExitHelp =
-    "Exit status: 0 when all went well, 1 when diff finds a difference, 2 for\n"
-    "trouble: bad options, unreadable or oversized input, bad hex text or JSON,\n"
-    "a dump cut short or with bytes left over, raw bytes for a terminal.";
+    "Exit status: 0 when all went well, 1 when diff finds a difference or compat\n"
+    "a change that does more than extend, 2 for trouble: bad options,\n"
+    "unreadable or oversized input, bad hex text or JSON, a dump cut short or\n"
+    "with bytes left over, raw bytes for a terminal, a file that is no\n"
+    "descriptor.";
 
 // "decod" is not taken for a stray argument: the first word that is no option names the
 // subcommand.
@@ -638,6 +663,23 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
       "required or optional, secret, wire form), the sequences and the enumerations, and the\n"
       "two fingerprints: of what the bytes depend on (wire) and of that and the names\n"
       "(names). docs/descriptor.md gives its format.");
+  std::string old_descriptor;
+  std::string new_descriptor;
+  CLI::App* compat = app.add_subcommand(
+      "compat",
+      "Compares two contracts' descriptors (describe) and lists each change with its class");
+  compat
+      ->add_option("OLD", old_descriptor,
+                   "The descriptor of the contract that peers speak now, such as the released "
+                   "one (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  compat
+      ->add_option("NEW", new_descriptor,
+                   "The descriptor of the contract to hold against it (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  compat->footer(kCompatHelp);
   app.footer(kExitHelp);
 
   // CLI11 takes the arguments last first.
@@ -657,6 +699,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
   if (*diff) return runner.Diff(first, second, diff_options);
   if (*describe) return runner.Describe(canonical);
+  if (*compat) return runner.Compat(old_descriptor, new_descriptor);
   return runner.Example(example_hex);
 }
 

@@ -7,9 +7,10 @@
 //   Console console{input, output, error};
 //   int status = RunInspect({"decode", "--annotate"}, console);
 //
-// Exit status 0 when all went well, 1 when `diff` finds a difference, 2 for trouble: bad
-// options, unreadable or oversized input, bad hex text or JSON, a dump cut short or with bytes
-// left over, raw bytes for a terminal. Trouble is one line on the error stream, and what had
+// Exit status 0 when all went well, 1 when `diff` finds a difference or `compat` a change that
+// does more than extend the old contract, 2 for trouble: bad options, unreadable or oversized
+// input, bad hex text or JSON, a dump cut short or with bytes left over, raw bytes for a terminal,
+// a file that is no descriptor. Trouble is one line on the error stream, and what had
 // been written to the output stays there (the annotated view of a damaged dump).
 #ifndef JOBSPECI_TOOLS_INSPECT_COMMAND_H
 #define JOBSPECI_TOOLS_INSPECT_COMMAND_H
