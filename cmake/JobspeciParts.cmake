@@ -2,16 +2,22 @@
 #   AUTO  built when what it needs is found, left out otherwise (the default)
 #   ON    built, or configure stops and names the Debian packages to install
 #   OFF   left out
-# and the results that the rest of the build reads: JOBSPECI_<PART>_ENABLED; when that is OFF,
-# JOBSPECI_<PART>_LEFT_OUT, why, with the Debian packages to install, and
-# JOBSPECI_<PART>_MISSING_DEBIAN, the packages that it and the parts it needs lack; always
-# JOBSPECI_<PART>_DEBIAN, every package that it and the parts it needs are built with;
-# JOBSPECI_<PART>_REQUIRED, whether it was asked for with ON, so that what else the part needs
-# can be required too. A part asked for with ON that cannot be built does not stop configure at
-# once: jobspeci_check_parts(), called after the last part, stops it with every such part and
-# every package they lack, so that one install brings them all. At the end of configure,
-# FeatureSummary lists each part as built or left out, and why, and jobspeci_part_stand_ins()
-# gives each target of a part that is left out a stand-in that says why it is not built.
+# and the results that the rest of the build reads:
+#   JOBSPECI_<PART>_ENABLED         whether it is built
+#   JOBSPECI_<PART>_REQUIRED        whether it was asked for with ON, so that what else the part
+#                                   needs can be required too
+#   JOBSPECI_<PART>_DEBIAN          every Debian package that it and the parts it needs use
+# and, for a part left out:
+#   JOBSPECI_<PART>_WHY             why: its option, the build's settings, packages not found,
+#                                   a part it needs that is left out
+#   JOBSPECI_<PART>_LEFT_OUT        the same, with the Debian packages to install
+#   JOBSPECI_<PART>_MISSING_DEBIAN  the packages that it and the parts it needs lack
+#   JOBSPECI_<PART>_FIXABLE         whether installing them would bring it
+# A part asked for with ON that cannot be built does not stop configure at once:
+# jobspeci_check_parts(), called after the last part, stops it with every such part and every
+# package they lack, so that one install brings them all. At the end of configure, FeatureSummary
+# lists each part as built or left out, and why, and jobspeci_part_stand_ins() gives each target
+# of a part left out a stand-in that says why it is not built.
 include(FeatureSummary)
 
 # jobspeci_part(<PART> <summary> [DEFAULT AUTO|ON|OFF] [NEEDS <part>...] [RULED_OUT <variable>]
