@@ -55,6 +55,10 @@ configure(auto "" 0 "${base_left_out}")
 configure(auto "" 0 "${top_left_out}")
 configure(auto "" 0 "The following features have been enabled: * JOBSPECI_BUILD_FINE, a part "
   "that is found")
+# A package found without a target that the part needs: the package of that target.
+configure(auto "" 0 "JOBSPECI_BUILD_PARTIAL, a part of a package found without all its "
+  "targets: left out, Present has no present::extra: install the Debian package "
+  "present-extra-dev")
 # The target of a part left out says why, and what to install.
 build(top-program failed
   "top-program is not built here: JOBSPECI_BUILD_TOP, the top part, is left out, Absent2 not "
@@ -64,8 +68,10 @@ build(fine-program 0 "fine-program built")
 
 # A part that the settings rule out is left out for that reason alone: its packages do not matter.
 configure(ruled_out "RULE_OUT=the settings rule it out" 0
-  "JOBSPECI_BUILD_RULED, a part the settings may rule out: left out, the settings rule it out "
-  "-- Configuring done")
+  "JOBSPECI_BUILD_RULED, a part the settings may rule out: left out, the settings rule it out")
+if(last_output MATCHES "absent3-dev")
+  message(FATAL_ERROR "a part that the settings rule out names its packages:\n${last_output}")
+endif()
 
 # ON: configure stops once, after every part, naming each part that cannot be built and every
 # package missing.
