@@ -6,8 +6,8 @@
 #   json      libjobspeci_json.so.0                             libjobspeci-json0
 #   dev       headers, the libraries' links, the CMake package
 #             with its json component, the pkg-config files     libjobspeci-dev
-#   tools     jobspeci-inspect and the CMake package's tools
-#             component                                         jobspeci-tools
+#   tools     jobspeci-inspect, its manual page and the CMake
+#             package's tools component                         jobspeci-tools
 #   python    the Python module (python/CMakeLists.txt)         python3-jobspeci
 # find_package(jobspeci CONFIG) brings jobspeci::jobspeci and the stand-ins; COMPONENTS json
 # adds jobspeci::json, COMPONENTS tools jobspeci::jobspeci-inspect.
@@ -73,6 +73,11 @@ if(TARGET jobspeci-inspect)
   # The program's targets file goes with the program.
   jobspeci_export(jobspeciToolsTargets jobspeci-tools-targets.cmake tools)
 endif()
+# Its manual page, where the part MANUAL is built (tools/inspect/CMakeLists.txt).
+if(TARGET jobspeci-inspect-manual)
+  get_target_property(manual_page jobspeci-inspect-manual JOBSPECI_MANUAL_PAGE)
+  install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+endif()
 
 # json.h only with the library that defines what it declares.
 set(headers_left_out)
@@ -90,6 +95,11 @@ install(DIRECTORY
   COMPONENT dev
   ${headers_left_out})
 
+# The Debian packages that the parts of the components are built with, which the package's
+# message for a missing component names.
+foreach(part JSON TOOLS)
+  list(JOIN JOBSPECI_${part}_DEBIAN " " JOBSPECI_CONFIG_${part}_DEBIAN)
+endforeach()
 configure_package_config_file(cmake/jobspeciConfig.cmake.in
   ${PROJECT_BINARY_DIR}/jobspeciConfig.cmake
   INSTALL_DESTINATION ${JOBSPECI_CMAKE_DIR})
@@ -135,6 +145,9 @@ add_custom_target(installables)
 add_dependencies(installables ${jobspeci_targets} jobspeci_contract_header)
 if(TARGET jobspeci-inspect)
   add_dependencies(installables jobspeci-inspect)
+endif()
+if(TARGET jobspeci-inspect-manual)
+  add_dependencies(installables jobspeci-inspect-manual)
 endif()
 if(TARGET jobspeci_python_stub)
   add_dependencies(installables jobspeci_python_stub)  # the module, and its stub made from it

@@ -112,7 +112,8 @@ int main() { delete new int(0); }
 
 # jobspeci_read_sanitizers(): reads the flags and sets the variables above, in the caller's scope.
 # Python3_EXECUTABLE is the interpreter that the module is for; the Python module is looked at
-# unless JOBSPECI_BUILD_PYTHON is OFF, operator new when JOBSPECI_BUILD_TESTS is on.
+# unless JOBSPECI_BUILD_PYTHON is OFF, operator new when the tests are built
+# (JOBSPECI_TESTS_ENABLED).
 function(jobspeci_read_sanitizers)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   set(compile "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
@@ -181,7 +182,7 @@ function(jobspeci_read_sanitizers)
 
   # Whether a program can replace operator new: the runtime of clang++'s ThreadSanitizer, linked
   # into each program whole, defines it itself (AddressSanitizer's yields to the program's).
-  if(JOBSPECI_BUILD_TESTS)
+  if(JOBSPECI_TESTS_ENABLED)
     try_compile(replaceable SOURCE_FROM_CONTENT operator_new.cpp "${jobspeci_operator_new_probe}"
       NO_CACHE OUTPUT_VARIABLE output)
     if(NOT replaceable)

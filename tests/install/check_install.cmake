@@ -56,6 +56,49 @@ if(JSON)
   message(STATUS "CMake package consumer of jobspeci::json: ${last_output}")
 endif()
 
+# The CMake package as an install without its components has it: a consumer that asks for them
+# is told which Debian packages bring them, and which parts a build from source needs, with
+# their packages. The package's own files, beside an empty targets file.
+file(GLOB_RECURSE config_file ${prefix}/*/jobspeciConfig.cmake)
+get_filename_component(config_dir ${config_file} DIRECTORY)
+set(bare ${WORK_DIR}/bare-package)
+file(COPY ${config_dir}/jobspeciConfig.cmake ${config_dir}/jobspeciConfigVersion.cmake
+  DESTINATION ${bare}/package)
+file(WRITE ${bare}/package/jobspeci-targets.cmake "")
+file(WRITE ${bare}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+project(bare_package_consumer NONE)
+string(REPLACE , \\; components \${COMPONENTS})
+find_package(jobspeci CONFIG REQUIRED COMPONENTS \${components})
+")
+# expect_components_message(<components, comma-separated> <text>...): find_package fails with
+# the message of the texts joined, white space as one blank.
+function(expect_components_message components)
+  string(CONCAT expected ${ARGN})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${bare} -B ${bare}/build -G ${GENERATOR}
+      -Djobspeci_DIR=${bare}/package -DCOMPONENTS=${components}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(REMOVE_RECURSE ${bare}/build)
+  string(REGEX REPLACE "[ \n]+" " " message "${err}")
+  string(FIND "${message}" "${expected}" found)
+  if(result EQUAL 0 OR found EQUAL -1)
+    message(FATAL_ERROR "find_package(jobspeci COMPONENTS ${components}) without them does not "
+      "say \"${expected}\":\n${err}")
+  endif()
+endfunction()
+expect_components_message(json
+  "lacks the component json: install the Debian package libjobspeci-dev, or, for a jobspeci "
+  "built from source, build it with JOBSPECI_BUILD_JSON (which needs nlohmann-json3-dev) and "
+  "install it again.")
+expect_components_message(json,tools
+  "lacks the components json and tools: install the Debian packages libjobspeci-dev "
+  "jobspeci-tools, or, for a jobspeci built from source, build it with JOBSPECI_BUILD_JSON "
+  "(which needs nlohmann-json3-dev) and JOBSPECI_BUILD_TOOLS (which needs nlohmann-json3-dev "
+  "libcli11-dev) and install it again.")
+expect_components_message(tools,jsn
+  "jobspeci has no component jsn: its components are json and tools. jobspeci in ")
+message(STATUS "CMake package without its components: names the packages that bring them")
+
 # The pkg-config file.
 find_program(PKG_CONFIG pkg-config)
 if(PKG_CONFIG)
