@@ -83,6 +83,7 @@ class JOBSPECI_EXPORT DecodeError : public std::runtime_error {
 // What bytes that did not decode as one type more likely are: the hint of DecodeBytes' message,
 // in parts, for a tool that words the mend with its own options (the inspector's --type).
 struct DecodeHint {
+  // What the bytes more likely are.
   enum class Mistake {
     kNone,        // nothing more is known: a dump cut short, or bytes left over
     kJson,        // the bytes are text that opens as JSON does
@@ -90,7 +91,7 @@ struct DecodeHint {
     kOtherTypes,  // the bytes are a whole dump of each of `types`
     kNoDump,      // a length or count asks for more than all the bytes: no dump of the type
   };
-  Mistake mistake = Mistake::kNone;
+  Mistake mistake = Mistake::kNone;  // the likeliest
   // kOtherTypes: the types of which the bytes are a whole dump, in declared order.
   std::vector<std::string> types;
   // The mistake in words, for kNone empty: "it looks like JSON", "it looks like hex text", "it is

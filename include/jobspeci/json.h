@@ -33,11 +33,11 @@
 // Nothing is dropped or defaulted in silence. The whole input is one JSON value: a NUL byte
 // anywhere, or anything but white space after the value, is an error that names its offset
 // ("not JSON: a NUL byte at offset 16"). A key, a text or a number that an error quotes is
-// escaped, every byte outside printable ASCII as \xHH, so that no byte of it cuts the message
-// short or reaches a terminal, and cut past 40 characters, with its length; no message is longer
-// than 400 bytes. When the input has several faults, a fault of the JSON itself (not JSON, too
-// deep, a key given twice) comes before a fault of what it says, and of each kind the first in
-// the input is the one reported.
+// escaped, every byte outside printable ASCII as a backslash, x and two hex digits, so that no
+// byte of it cuts the message short or reaches a terminal, and cut past 40 characters, with its
+// length; no message is longer than 400 bytes. When the input has several faults, a fault of the
+// JSON itself (not JSON, too deep, a key given twice) comes before a fault of what it says, and
+// of each kind the first in the input is the one reported.
 //
 // ToJson writes every record, however long its texts; FromJson reads it back whole when its
 // limit is raised to the JSON's length.
@@ -119,6 +119,7 @@ class JOBSPECI_JSON_EXPORT JsonError : public std::runtime_error {
 // and the two sequences.
 template <class Value>
 JOBSPECI_JSON_EXPORT Value FromJson(std::string_view json);
+// The same, read as `options` say: up to a longer input, for one.
 template <class Value>
 JOBSPECI_JSON_EXPORT Value FromJson(std::string_view json, const JsonReadOptions& options);
 

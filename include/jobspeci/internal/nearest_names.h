@@ -71,6 +71,7 @@ std::vector<std::string_view> NearestNames(std::string_view name, const Names& c
   std::sort(near.begin(), near.end(),
             [](const Near& a, const Near& b) { return a.position < b.position; });
   std::vector<std::string_view> names;
+  names.reserve(near.size());
   for (const Near& each : near) names.push_back(each.text);
   return names;
 }
