@@ -16,6 +16,7 @@
 #include "jobspeci/internal/enumerator_names.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/internal/value_text.h"
 #include "json/json_text.h"
 

@@ -11,6 +11,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 
 namespace zarn::iface::jobspeci {
 namespace detail {

@@ -21,6 +21,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
 #include "short_copy.h"

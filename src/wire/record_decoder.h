@@ -32,6 +32,7 @@
 #include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/wire_basics.h"
 #include "wire/wire_layout.h"
 

@@ -26,6 +26,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "short_copy.h"
 #include "wire/record_decoder.h"
 #include "wire/wire_layout.h"

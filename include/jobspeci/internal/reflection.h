@@ -38,11 +38,6 @@
 #include "jobspeci/internal/implementation_objects.h"
 #include "jobspeci/internal/value_types.h"
 
-// Marks a walk's visitor lambda to be inlined into the walk, which calls it once per row:
-// [&](const FieldInfo& row, const auto& value) JOBSPECI_INLINE_VISITOR { ... }. Without it the
-// compiler keeps one visitor per value type out of line, and every row pays a call.
-#define JOBSPECI_INLINE_VISITOR __attribute__((always_inline))
-
 namespace zarn::iface::jobspeci::internal {
 
 using detail::FieldKind;
@@ -149,18 +144,16 @@ State FoldValues(Impl& impl, State state, Visitor&& visit) {
 // The table of each record: its name, the members as a type list and the rows' FieldInfo as an
 // array, both in declared order.
 #define JOBSPECI_REFLECTION_MEMBER(kind, name, Stem, T) , MemberOf<&Self::name>
-#define JOBSPECI_REFLECTION_INFO(kind, name, Stem, T)                                    \
-  , FieldInfo {                                                                          \
-#name, #Stem, FieldKind::kind, FieldKind::kind == FieldKind::Secret, "; " #name "=", \
-        "; " #name "='none'"                                                             \
-  }
+#define JOBSPECI_REFLECTION_INFO(kind, name, Stem, T)                                           \
+  FieldInfo{#name, #Stem, FieldKind::kind, FieldKind::kind == FieldKind::Secret, "; " #name "=", \
+            "; " #name "='none'"},
 #define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                        \
   template <>                                                                                      \
   struct FieldTable<Record##Impl> {                                                                \
     using Self = Record##Impl;                                                                     \
     static constexpr std::string_view kRecordName = #Record;                                       \
-    using Members = MemberList<JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_REFLECTION_MEMBER))>;           \
-    static constexpr FieldInfo kInfos[] = {JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_REFLECTION_INFO))}; \
+    using Members = WithoutFirst<MemberList<void FIELDS(JOBSPECI_REFLECTION_MEMBER)>>::type;       \
+    static constexpr FieldInfo kInfos[] = {FIELDS(JOBSPECI_REFLECTION_INFO)};                      \
   };
 
 namespace zarn::iface::jobspeci::internal {

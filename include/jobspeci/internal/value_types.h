@@ -38,12 +38,6 @@
 #include "jobspeci/ticket_settings.h"
 #include "pagemarks/pagemarks.h"
 
-// The arguments after the first: JOBSPECI_DROP_FIRST(, a, b) is a, b. A row macro that writes
-// each item with a leading comma makes a list of a table's rows, which this turns into a list
-// of arguments: Record(JOBSPECI_DROP_FIRST(FIELDS(ARGUMENT_WITH_LEADING_COMMA))).
-#define JOBSPECI_DROP_FIRST(...) JOBSPECI_DROP_FIRST_I(__VA_ARGS__)
-#define JOBSPECI_DROP_FIRST_I(first, ...) __VA_ARGS__
-
 namespace zarn::iface::jobspeci::internal {
 
 // --- Type lists ---------------------------------------------------------------------------------
@@ -53,11 +47,13 @@ struct TypeList {
   static constexpr std::size_t kSize = sizeof...(Types);
 };
 
+// A list (a TypeList, or any template of types) without its first type: the lists below are
+// written as List<void, then each row with a leading comma>.
 template <class List>
 struct WithoutFirst;
-template <class First, class... Rest>
-struct WithoutFirst<TypeList<First, Rest...>> {
-  using type = TypeList<Rest...>;
+template <template <class...> class List, class First, class... Rest>
+struct WithoutFirst<List<First, Rest...>> {
+  using type = List<Rest...>;
 };
 
 template <class... Lists>
