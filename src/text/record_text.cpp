@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -19,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "jobspeci/internal/function_ref.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
 #include "jobspeci/internal/source_macros.inc"
@@ -32,7 +32,7 @@ namespace {
 
 using namespace internal;
 
-using Pieces = std::function<void(std::string_view)>;
+using Pieces = FunctionRef<void(std::string_view)>;
 
 // Appends to one string through a pointer of its own, growing the string in large steps, so that
 // a piece of text costs a copy and no call into the string. Given `pieces`, it hands out what it
@@ -316,7 +316,7 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
 #undef JOBSPECI_DEFINE_SEQUENCE_TEXT
 
 template <class Value>
-void internal::WriteTextInPieces(const Value& value, TextForm form, const detail::Pieces& piece) {
+void internal::WriteTextInPieces(const Value& value, TextForm form, detail::Pieces piece) {
   const bool compact = form != TextForm::kFull;
   const auto write = [&](const auto& walked) {
     if (form == TextForm::kShown) {
@@ -335,7 +335,7 @@ void internal::WriteTextInPieces(const Value& value, TextForm form, const detail
 
 #define JOBSPECI_DEFINE_TEXT_IN_PIECES(Value)                       \
   template JOBSPECI_EXPORT void internal::WriteTextInPieces<Value>( \
-      const Value& value, internal::TextForm form, const detail::Pieces& piece);
+      const Value& value, internal::TextForm form, detail::Pieces piece);
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_TEXT_IN_PIECES(Record)
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_TEXT_IN_PIECES(std::vector<Element>)
 #include "jobspeci/internal/record_list.def"

@@ -69,7 +69,7 @@ std::string CountText(std::int64_t count) {
 class Printer : public internal::DecodeObserver {
  public:
   Printer(std::size_t size, std::vector<std::size_t> ends,
-          const std::function<void(const AnnotationLine&)>& line)
+          internal::FunctionRef<void(const AnnotationLine&)> line)
       : size_(size), ends_(std::move(ends)), line_(line) {}
 
   void Enter(const DecodeItem& item) override {
@@ -162,7 +162,7 @@ class Printer : public internal::DecodeObserver {
   std::size_t size_;
   std::vector<std::size_t> ends_;
   std::size_t next_end_ = 0;
-  const std::function<void(const AnnotationLine&)>& line_;
+  internal::FunctionRef<void(const AnnotationLine&)> line_;
   std::vector<Open> open_;
   std::string text_;
   std::optional<DecodeError> error_;
@@ -179,7 +179,7 @@ std::size_t Walk(const std::uint8_t* data, std::size_t size, internal::DecodeObs
 }  // namespace
 
 Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t size,
-                    const std::function<void(const AnnotationLine&)>& line) {
+                    internal::FunctionRef<void(const AnnotationLine&)> line) {
   Annotation annotation;
   WithDumpType(type, [&](auto* tag) {
     using Value = std::remove_pointer_t<decltype(tag)>;

@@ -10,9 +10,9 @@
 #ifndef JOBSPECI_INTERNAL_TEXT_PIECES_H
 #define JOBSPECI_INTERNAL_TEXT_PIECES_H
 
-#include <functional>
 #include <string_view>
 
+#include "jobspeci/internal/function_ref.h"
 #include "jobspeci/jobspeci_export.h"
 
 namespace zarn::iface::jobspeci::internal {
@@ -29,7 +29,7 @@ enum class TextForm {
 // sequences.
 template <class Value>
 JOBSPECI_EXPORT void WriteTextInPieces(const Value& value, TextForm form,
-                                       const std::function<void(std::string_view)>& piece);
+                                       FunctionRef<void(std::string_view)> piece);
 
 }  // namespace zarn::iface::jobspeci::internal
 
