@@ -12,6 +12,7 @@
 
 #include "dump_types.h"
 #include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/internal/shown_text.h"
 #include "jobspeci/internal/value_text.h"
 #include "linkio/linkio.h"
 
@@ -55,9 +56,7 @@ class ContainerEnds : public internal::DecodeObserver {
 };
 
 std::string HexByte(std::int64_t byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(byte & 0xFF));
-  return text;
+  return "0x" + internal::HexDigits(static_cast<std::uint64_t>(byte & 0xFF), 2);
 }
 
 std::string CountText(std::int64_t count) {
