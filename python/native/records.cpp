@@ -53,7 +53,7 @@ template <class R, class Storage>
 void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
   R* record = ValueIn<R>(parent);
   if (record == nullptr) return nullptr;
-  Storage& storage = internal::MutableImplOrRevived(*record).*
+  Storage& storage = internal::ImplOrSilentlyRevive(*record).*
                      static_cast<const MemberSlot<R, Storage>&>(field).member;
   using Value = internal::ValueOf<Storage>;
   Value* value = nullptr;
@@ -80,7 +80,7 @@ PyObject* GetField(PyObject* self, void* closure) {
     const R* record = ValueIn<R>(self);
     if (record == nullptr) return nullptr;
     // In place, through the tier: an unassigned field reads as None and reports nothing.
-    const Storage& storage = internal::ImplOrDefault(*record).*slot.member;
+    const Storage& storage = internal::ImplOrSilentlyReadDefault(*record).*slot.member;
     if constexpr (internal::kIsOptional<Storage>) {
       if (!storage) Py_RETURN_NONE;
       return ToPython(*storage, self, slot);
@@ -112,7 +112,7 @@ std::optional<Storage> StoredValue(PyObject* value, const MemberSlot<R, Storage>
 
 template <class R, class Storage>
 Storage& FieldOf(void* record, const MemberSlot<R, Storage>& slot) {
-  return internal::MutableImplOrRevived(*static_cast<R*>(record)).*slot.member;
+  return internal::ImplOrSilentlyRevive(*static_cast<R*>(record)).*slot.member;
 }
 
 // The value is converted first, then the record found, so that nothing points into it while

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Hex(std::uint64_t value) { return "0x" + zarn::iface::jobspeci::internal::HexDigits(value, 16); }
+std::string Hex(std::uint64_t value) {
+  return "0x" + zarn::iface::jobspeci::internal::HexDigits(value, 16);
+}
 
 }  // namespace
 

@@ -100,7 +100,7 @@ class TextWriter {
   void Value(const T& value) {
     constexpr ValueKind kKind = kValueKind<T>;
     if constexpr (kKind == ValueKind::kRecord) {
-      Fields(ImplOrDefault(value));
+      Fields(ImplOrSilentlyReadDefault(value));
     } else if constexpr (kKind == ValueKind::kSequence) {
       Sequence(value);
     } else {
@@ -224,7 +224,7 @@ template <bool kCompact, class T>
 std::size_t ValueLengthEstimate(const T& value) {
   constexpr ValueKind kKind = kValueKind<T>;
   if constexpr (kKind == ValueKind::kRecord) {
-    return FieldsLengthEstimate<kCompact>(ImplOrDefault(value));
+    return FieldsLengthEstimate<kCompact>(ImplOrSilentlyReadDefault(value));
   } else if constexpr (kKind == ValueKind::kSequence) {
     std::size_t length = 2;  // "[" and "]"
     for (const auto& element : value) length += 2 + ValueLengthEstimate<kCompact>(element);
@@ -277,19 +277,19 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
 }  // namespace detail
 
 // A record goes into the caller's stream as one string, so a field width pads it as a whole.
-#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                    \
-  std::string Record::toString() const {                                                        \
-    return detail::Text(                                                                        \
-        internal::ImplOrReportedDefault(*this, "zarn::iface::jobspeci::" #Record "::toString"), \
-        false);                                                                                 \
-  }                                                                                             \
-  std::ostream& operator<<(std::ostream& os, const Record& record) {                            \
-    return os << record.toString();                                                             \
-  }                                                                                             \
-  std::string ToCompactString(const Record& record) {                                           \
-    return detail::Text(internal::ImplOrReportedDefault(                                        \
-                            record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"),     \
-                        true);                                                                  \
+#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                \
+  std::string Record::toString() const {                                                    \
+    return detail::Text(internal::ImplOrReportAndReadDefault(                               \
+                            *this, "zarn::iface::jobspeci::" #Record "::toString"),         \
+                        false);                                                             \
+  }                                                                                         \
+  std::ostream& operator<<(std::ostream& os, const Record& record) {                        \
+    return os << record.toString();                                                         \
+  }                                                                                         \
+  std::string ToCompactString(const Record& record) {                                       \
+    return detail::Text(internal::ImplOrReportAndReadDefault(                               \
+                            record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"), \
+                        true);                                                              \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_TEXT(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
@@ -329,7 +329,7 @@ void internal::WriteTextInPieces(const Value& value, TextForm form, detail::Piec
     ReportMovedFromRecords(value, "zarn::iface::jobspeci::internal::WriteTextInPieces");
     write(value);
   } else {
-    write(ImplOrReportedDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"));
+    write(ImplOrReportAndReadDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"));
   }
 }
 

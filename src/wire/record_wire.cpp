@@ -101,10 +101,10 @@ Size VariablePart(const T& value) {
                        kKind == ValueKind::kPageNumbers) {
     return SiblingSize(value);
   } else if constexpr (kKind == ValueKind::kRecord) {
-    return SizeOfFields(ImplOrDefault(value));
+    return SizeOfFields(ImplOrSilentlyReadDefault(value));
   } else if constexpr (kKind == ValueKind::kSequence) {
     Size size = 0;
-    for (const auto& element : value) size += SizeOfFields(ImplOrDefault(element));
+    for (const auto& element : value) size += SizeOfFields(ImplOrSilentlyReadDefault(element));
     return size;
   } else {
     static_assert(kNoKindLeft<T>, "a value kind that SizeOf does not know");
@@ -263,12 +263,12 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
   } else if constexpr (kIsSiblingValue<T>) {
     return encoder.Sibling(position, value);
   } else if constexpr (kValueKind<T> == ValueKind::kRecord) {
-    return EncodeFields(encoder, ImplOrDefault(value), position);
+    return EncodeFields(encoder, ImplOrSilentlyReadDefault(value), position);
   } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
     StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
     position += 4;
     for (const auto& element : value)
-      position = EncodeFields(encoder, ImplOrDefault(element), position);
+      position = EncodeFields(encoder, ImplOrSilentlyReadDefault(element), position);
     return position;
   } else {
     static_assert(kNoKindLeft<T>, "a value kind that Encode does not know");

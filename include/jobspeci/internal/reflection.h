@@ -144,16 +144,19 @@ State FoldValues(Impl& impl, State state, Visitor&& visit) {
 // The table of each record: its name, the members as a type list and the rows' FieldInfo as an
 // array, both in declared order.
 #define JOBSPECI_REFLECTION_MEMBER(kind, name, Stem, T) , MemberOf<&Self::name>
-#define JOBSPECI_REFLECTION_INFO(kind, name, Stem, T)                                           \
+// Each row with a trailing comma, which an array's braces allow after the last.
+// clang-format off
+#define JOBSPECI_REFLECTION_INFO(kind, name, Stem, T)                                            \
   FieldInfo{#name, #Stem, FieldKind::kind, FieldKind::kind == FieldKind::Secret, "; " #name "=", \
             "; " #name "='none'"},
-#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                        \
-  template <>                                                                                      \
-  struct FieldTable<Record##Impl> {                                                                \
-    using Self = Record##Impl;                                                                     \
-    static constexpr std::string_view kRecordName = #Record;                                       \
-    using Members = WithoutFirst<MemberList<void FIELDS(JOBSPECI_REFLECTION_MEMBER)>>::type;       \
-    static constexpr FieldInfo kInfos[] = {FIELDS(JOBSPECI_REFLECTION_INFO)};                      \
+// clang-format on
+#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                  \
+  template <>                                                                                \
+  struct FieldTable<Record##Impl> {                                                          \
+    using Self = Record##Impl;                                                               \
+    static constexpr std::string_view kRecordName = #Record;                                 \
+    using Members = WithoutFirst<MemberList<void FIELDS(JOBSPECI_REFLECTION_MEMBER)>>::type; \
+    static constexpr FieldInfo kInfos[] = {FIELDS(JOBSPECI_REFLECTION_INFO)};                \
   };
 
 namespace zarn::iface::jobspeci::internal {
