@@ -1,5 +1,26 @@
-// The tier for the tables, header 3 of 10: each record's fields in declared order, and the walks
-// over them.
+// Each record's fields in declared order, and the walks over them. One walk of each kind:
+//
+// @code
+//   MediaSettingsImpl a, b;
+//   a.media_weight = 150;
+//
+//   // ForEachField: each row as a type of its own, for a walk over two objects (or none).
+//   const bool equal = ForEachField<MediaSettingsImpl>(
+//       [&](auto row) { return a.*row.member == b.*row.member; });  // false, at media_weight
+//
+//   // ForEachValue: each row's FieldInfo and the member itself, in declared order.
+//   std::string assigned;
+//   ForEachValue(a, [&](const FieldInfo& row, const auto& member) {
+//     if (member.has_value()) assigned += row.name;  // "media_weight"
+//     return true;
+//   });
+//
+//   // FoldValues: the same, threading a state from row to row.
+//   const int count = FoldValues(a, 0, [](const FieldInfo&, const auto& member, int held) {
+//     return held + (member.has_value() ? 1 : 0);
+//   });  // 1
+//   use(equal), use(count);
+// @endcode
 //
 // FieldTable<Impl> describes the rows of a record's table for code, Impl being the record's
 // implementation object (ImplType<MediaSettings> is MediaSettingsImpl):

@@ -1,8 +1,7 @@
-// The tier for the tables, header 7 of 10: how a text is shown to a person. Whatever the library,
-// its JSON library, its tools and its Python module show a person (a value in Diff or the
-// inspector, a key or a fragment of input in a message, a file name) passes through the one
-// escape here, so that no byte of it acts on a terminal and two different texts never read the
-// same:
+// How a text is shown to a person. Whatever the library, its JSON library, its tools and its Python
+// module show a person (a value in Diff or the inspector, a key or a fragment of input in a
+// message, a file name) passes through the one escape here, so that no byte of it acts on a
+// terminal and two different texts never read the same:
 //
 //   printable ASCII      as it is; a backslash doubled, and in quotes a double quote as \"
 //   newline, tab         \n, \t

@@ -1,29 +1,8 @@
-// The tier for the tables, header 1 of 10: the kinds of value a field can hold, and the types that
-// code written once for all records serves, as type lists. Light to compile: it needs the record
-// headers only, not the implementation objects.
+// The kinds of value a field can hold, and the types that code written once for all records serves,
+// as type lists. Light to compile: it needs the record headers only, not the implementation
+// objects.
 //
-// The tier (the headers of jobspeci/internal/) is what the library's own code, its JSON
-// library, its tools, its tests and its Python module share to walk the field tables. It is
-// internal: installed, because the public headers use record_list.def, but not part of the
-// interface that components build on, and free to change in any release. A component reads and
-// writes records through their accessors, marshallers, text, JSON and Diff.
-//
-//   value_types.h             ValueKind and kValueKind<T>; Records, Sequences, ForEachType,
-//                             TypeName; the colorprefs enumerations (ColorprefsEnumerations)
-//   record_list.def           the records and sequences as rows, for code stamped out per type
-//   implementation_objects.h  the six implementation objects, one member per field
-//   reflection.h              each record's fields in declared order, and the walks over them
-//   moved_from.h              the one way in to a record's implementation object
-//   enumerator_names.h        the name of an enumeration value, or no name, without formatting;
-//                             every enumeration's names in value order, Enumerations
-//   field_path.h              how a reader names a field: page_program[2].media.media_weight
-//   nearest_names.h           the names nearest to a misspelt one, for the hints of messages
-//   shown_text.h              how a text is shown to a person: the one escape of every byte
-//                             outside printable ASCII, for values and messages
-//   value_text.h              the text of one value, as the record text or the inspector shows
-//   decode_observer.h         the library's one decoder, telling an observer what it reads
-//   text_pieces.h             a record's or a sequence's text in pieces, for texts too long to
-//                             hold whole
+// One header of the tier for the tables, whose index is tier.h.
 #ifndef JOBSPECI_INTERNAL_VALUE_TYPES_H
 #define JOBSPECI_INTERNAL_VALUE_TYPES_H
 
