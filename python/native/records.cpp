@@ -30,10 +30,9 @@ namespace {
 namespace jobspeci = zarn::iface::jobspeci;
 using internal::ImplType;
 
-// Decodes (and JSON texts) of this many bytes or more release the GIL. A smaller one takes a few
-// microseconds at most: releasing costs 50 ns, but taking the GIL back waits for the threads
-// that got it meanwhile (57 us on average here with one other busy thread), which would cost the
-// caller far more than the others gain.
+// Decodes (and JSON texts) of this many bytes or more release the GIL. A smaller one is quick:
+// releasing is cheap, but taking the GIL back waits for the threads that got it meanwhile, which
+// would cost the caller far more than the others gain (bench/NOTES.md).
 constexpr std::size_t kReleaseGilFrom = 4096;
 
 // The slot of one row of R's table: its member pointer beside what every field has.

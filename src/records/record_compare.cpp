@@ -73,8 +73,8 @@ int CompareFields(const Impl& a, const Impl& b) {
 // Equality needs no order: the standard operators of optional values and sequences already
 // compare presence, length and elements, and reach the nested records' own equality. The walk
 // is made once per row, so that each row's comparison is inlined on its own: the walk once per
-// value type took 1.4 to 1.9 times as long on records that are equal, whether its visitor was
-// inlined or called.
+// value type was slower on records that are equal, whether its visitor was inlined or called
+// (bench/NOTES.md).
 template <class Impl>
 bool FieldsEqual(const Impl& a, const Impl& b) {
   return ForEachField<Impl>([&](const auto& row) { return a.*row.member == b.*row.member; });

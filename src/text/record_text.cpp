@@ -180,8 +180,8 @@ class TextWriter {
 
 // About how long the text of a record or a sequence is: every label and every text as they
 // are, any other value at a typical length. The text is then written into a buffer of about
-// its size: grown by doubling from nothing, a ticket's text was copied whole at each step, 40 %
-// of toString's time at 100 page ranges.
+// its size: grown by doubling from nothing, a ticket's text was copied whole at each step, a
+// large part of toString's time for a ticket of many page ranges (bench/NOTES.md).
 constexpr std::size_t kTypicalValueLength = 12;
 const std::string kNoText;
 

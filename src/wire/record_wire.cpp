@@ -124,8 +124,7 @@ inline constexpr Size kAlwaysPart =
 // A record's size: its AlwaysPart once, then for each assigned optional field its
 // fixed part (a load and an add, or a load and a scaled add), and the VariablePart of every
 // value. The sum is the walk's state, so that it stays in a register: added up through a
-// captured variable, every field paid a store and a reload. SizeOf of a realistic ticket of 100
-// page ranges took 8.5 us field by field and takes 5.1 us so.
+// captured variable, every field paid a store and a reload (bench/NOTES.md).
 template <class Impl>
 Size SizeOfFields(const Impl& impl) {
   return FoldValues(impl, kAlwaysPart<Impl>,
@@ -283,8 +282,7 @@ template <class T>
     // The presence byte and the value are written whether or not the field holds one (the
     // block's slack holds them at its end); only the position moves by what the wire holds.
     // The value is read through a pointer chosen between the field's and a default's, which
-    // compiles to a conditional move where value_or took a branch: 11 instructions a field
-    // became 7.
+    // compiles to a conditional move where value_or took a branch, and to fewer instructions.
     static constexpr T kNone{};
     const bool present = field.has_value();
     const T& value = present ? *field : kNone;
