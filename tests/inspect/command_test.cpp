@@ -303,10 +303,9 @@ TEST(CommandTest, HexTextThatDoesNotShowItsByteOrderIsRefused) {
     ExpectTrouble(trouble);
     EXPECT_EQ(Inspect(trouble.arguments, trouble.input).out, "");
   }
-  const Outcome xxd =
-      Inspect({"decode", "--hex", "--compact", "-t", "TrayConfiguration"},
-              "00000000: 0200 0000 0000 0000 0000 0000 0000 0000  ................\n"
-              "00000010: 0000 0000                                ....\n");
+  // Plain xxd, whose groups of two show the order: read as it is.
+  const Outcome xxd = Inspect({"decode", "--hex", "--compact", "-t", "TrayConfiguration"},
+                              inspect::HexDump(EncodeBytes(TrayConfiguration(2, MediaSettings()))));
   EXPECT_EQ(xxd.status, 0) << xxd.err;
   EXPECT_EQ(xxd.out, "TrayConfiguration; tray_id=2; media=MediaSettings\n");
 }
