@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -127,6 +128,26 @@ ListAlignment AlignedWithTheList(const std::vector<TableRow<Record>>& rows,
   for (const TableRow<Record>& row : rows) declared.push_back(row.name);
   for (const ListedField& field : listed) listed_names.push_back(field.name);
   return AlignLists(RecordName<Record>(), declared, listed_names);
+}
+
+// The first field in which the table and the list of `record`, or of a record it holds at any
+// depth, differ; nothing where they agree.
+std::optional<std::string> FirstMismatchWithin(const std::string& record) {
+  std::optional<std::string> first;
+  internal::ForEachType(internal::Records{}, [&](auto* tag) {
+    using R = std::remove_pointer_t<decltype(tag)>;
+    if (RecordName<R>() != record) return;
+    const ListAlignment alignment = AlignedWithTheList(TableRows<R>(), ListedFieldsOf(record));
+    if (!alignment.mismatches.empty()) first = alignment.mismatches.front();
+  });
+  for (const ListedField& field : ListedFieldsOf(record)) {
+    for (const std::string prefix : {"record:", "sequence:"}) {
+      if (!first && field.type.rfind(prefix, 0) == 0) {
+        first = FirstMismatchWithin(field.type.substr(prefix.size()));
+      }
+    }
+  }
+  return first;
 }
 
 template <class Record>
@@ -261,11 +282,11 @@ TYPED_TEST(FieldTable, HasTheListedFieldsInTheListedOrder) {
 TYPED_TEST(FieldTable, PutsEachFieldOnTheWireWhereAndAsTheListSays) {
   const std::string record = RecordName<TypeParam>();
   const std::vector<TableRow<TypeParam>> rows = TableRows<TypeParam>();
-  // Where the names differ, every byte after the first difference would; the test above names
-  // the fields, and this one says only where the wire is not the list's.
-  const ListAlignment alignment = AlignedWithTheList(rows, ListedFieldsOf(record));
-  ASSERT_TRUE(alignment.mismatches.empty())
-      << "the wire is not the list's, from " << alignment.mismatches.front();
+  // Where the names differ, here or in a record held, every byte after the first difference
+  // would; the test above names the fields, and this one says only where the wire is not the
+  // list's.
+  const std::optional<std::string> mismatch = FirstMismatchWithin(record);
+  ASSERT_FALSE(mismatch.has_value()) << "the wire is not the list's, from " << *mismatch;
   const Bytes default_bytes = ListedDefaultRecord(record);
   EXPECT_EQ(Encoded(TypeParam()), default_bytes);
   EXPECT_EQ(static_cast<std::size_t>(MarshallerOf<TypeParam>::type::SizeOf(TypeParam())),
