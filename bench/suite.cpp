@@ -241,7 +241,7 @@ void CountAll(const T& value, Count& count) {
   if constexpr (internal::kIsSequence<T>) {
     for (const auto& element : value) CountAll(element, count);
   } else if constexpr (internal::kIsRecord<T>) {
-    internal::ForEachValue(internal::ImplOrDefault(value),
+    internal::ForEachValue(internal::ImplOrSilentlyReadDefault(value),
                            [&](const internal::FieldInfo&, const auto& field) {
                              if constexpr (internal::kIsOptional<std::decay_t<decltype(field)>>) {
                                if (field) CountAll(*field, count);

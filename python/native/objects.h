@@ -16,9 +16,9 @@
 // record as it was.
 //
 // The objects are plain heap types of the C API, not pybind11 classes: a field read is one
-// getset descriptor call (about 20 ns, where a pybind11 property costs 160 ns) and a view costs
-// one allocation. They take part in no reference cycle (a view refers to its parent only, and a
-// value holds no Python object), so they are not tracked by the garbage collector.
+// getset descriptor call (several times cheaper than a pybind11 property: bench/NOTES.md) and a
+// view costs one allocation. They take part in no reference cycle (a view refers to its parent
+// only, and a value holds no Python object), so they are not tracked by the garbage collector.
 #ifndef JOBSPECI_PYTHON_OBJECTS_H
 #define JOBSPECI_PYTHON_OBJECTS_H
 

@@ -32,10 +32,9 @@ namespace {
 namespace jobspeci = zarn::iface::jobspeci;
 using internal::ImplType;
 
-// Decodes (and JSON texts) of this many bytes or more release the GIL. A smaller one takes a few
-// microseconds at most: releasing costs 50 ns, but taking the GIL back waits for the threads
-// that got it meanwhile (57 us on average here with one other busy thread), which would cost the
-// caller far more than the others gain.
+// Decodes (and JSON texts) of this many bytes or more release the GIL. A smaller one is quick:
+// releasing is cheap, but taking the GIL back waits for the threads that got it meanwhile, which
+// would cost the caller far more than the others gain (bench/NOTES.md).
 constexpr std::size_t kReleaseGilFrom = 4096;
 
 // The slot of one row of R's table: its member pointer beside what every field has.
@@ -55,7 +54,7 @@ template <class R, class Storage>
 void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
   R* record = ValueIn<R>(parent);
   if (record == nullptr) return nullptr;
-  Storage& storage = internal::MutableImplOrRevived(*record).*
+  Storage& storage = internal::ImplOrSilentlyRevive(*record).*
                      static_cast<const MemberSlot<R, Storage>&>(field).member;
   using Value = internal::ValueOf<Storage>;
   Value* value = nullptr;
@@ -82,7 +81,7 @@ PyObject* GetField(PyObject* self, void* closure) {
     const R* record = ValueIn<R>(self);
     if (record == nullptr) return nullptr;
     // In place, through the tier: an unassigned field reads as None and reports nothing.
-    const Storage& storage = internal::ImplOrDefault(*record).*slot.member;
+    const Storage& storage = internal::ImplOrSilentlyReadDefault(*record).*slot.member;
     if constexpr (internal::kIsOptional<Storage>) {
       if (!storage) Py_RETURN_NONE;
       return ToPython(*storage, self, slot);
@@ -114,7 +113,7 @@ std::optional<Storage> StoredValue(PyObject* value, const MemberSlot<R, Storage>
 
 template <class R, class Storage>
 Storage& FieldOf(void* record, const MemberSlot<R, Storage>& slot) {
-  return internal::MutableImplOrRevived(*static_cast<R*>(record)).*slot.member;
+  return internal::ImplOrSilentlyRevive(*static_cast<R*>(record)).*slot.member;
 }
 
 // The value is converted first, then the record found, so that nothing points into it while

@@ -87,7 +87,8 @@ def test_a_value_without_a_name_survives_bytes_and_json_as_a_plain_int(cls: type
 
 def test_bytes_from_a_peer_with_an_unnamed_value_decode_and_encode_unchanged() -> None:
     # A MediaSettings with only media_type assigned, to 70; every other presence byte 0.
-    wire = b"\x01" + struct.pack("<i", 70) + b"\x00" * 15
+    presence_bytes = len(jobspeci.fields(jobspeci.MediaSettings))
+    wire = b"\x01" + struct.pack("<i", 70) + b"\x00" * (presence_bytes - 1)
     media = jobspeci.MediaSettings.decode(wire)
     assert media.media_type == 70 and type(media.media_type) is int
     assert "media_type=unknown MediaType" in str(media)

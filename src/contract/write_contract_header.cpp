@@ -10,13 +10,12 @@
 #include <string>
 
 #include "jobspeci/descriptor.h"
+#include "jobspeci/internal/shown_text.h"
 
 namespace {
 
 std::string Hex(std::uint64_t value) {
-  char digits[19];
-  std::snprintf(digits, sizeof digits, "0x%016llx", static_cast<unsigned long long>(value));
-  return digits;
+  return "0x" + zarn::iface::jobspeci::internal::HexDigits(value, 16);
 }
 
 }  // namespace

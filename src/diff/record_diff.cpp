@@ -86,7 +86,7 @@ class Differ {
   template <class T>
   void Value(const T& a, const T& b, bool secret) {
     if constexpr (kValueKind<T> == ValueKind::kRecord) {
-      Fields(ImplOrDefault(a), ImplOrDefault(b));
+      Fields(ImplOrSilentlyReadDefault(a), ImplOrSilentlyReadDefault(b));
     } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
       Sequence(a, b);
     } else if (!(a == b)) {
@@ -145,15 +145,15 @@ std::ostream& operator<<(std::ostream& os, const FieldDifference& difference) {
   std::vector<FieldDifference> Diff(const Record& a, const Record& b) {                      \
     constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #Record ")";                \
     detail::Gathered gathered;                                                               \
-    detail::DiffRecords(internal::ImplOrReportedDefault(a, kDiff),                           \
-                        internal::ImplOrReportedDefault(b, kDiff), gathered);                \
+    detail::DiffRecords(internal::ImplOrReportAndReadDefault(a, kDiff),                      \
+                        internal::ImplOrReportAndReadDefault(b, kDiff), gathered);           \
     return std::move(gathered.differences);                                                  \
   }                                                                                          \
   void ForEachDifference(const Record& a, const Record& b, const DifferenceVisitor& visit) { \
     constexpr const char* kDiff = "zarn::iface::jobspeci::ForEachDifference(" #Record ")";   \
     detail::Visited visited{visit};                                                          \
-    detail::DiffRecords(internal::ImplOrReportedDefault(a, kDiff),                           \
-                        internal::ImplOrReportedDefault(b, kDiff), visited);                 \
+    detail::DiffRecords(internal::ImplOrReportAndReadDefault(a, kDiff),                      \
+                        internal::ImplOrReportAndReadDefault(b, kDiff), visited);            \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_DIFF(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"

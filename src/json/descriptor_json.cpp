@@ -3,7 +3,6 @@
 #include "jobspeci/descriptor_json.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <set>
 #include <string>
@@ -25,11 +24,7 @@ constexpr std::string_view kForms[] = {"in_place", "length_and_bytes", "count_an
                                        "sibling", "fields"};
 constexpr std::string_view kOwners[] = {"jobspeci", "linkio", "colorprefs", "pagemarks"};
 
-std::string Hex16(std::uint64_t value) {
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
-  return digits;
-}
+std::string Hex16(std::uint64_t value) { return internal::HexDigits(value, 16); }
 
 Json WireJson(const WireDescription& wire) {
   Json json = {{"presence_byte", wire.presence_byte},
@@ -144,9 +139,10 @@ class Reader {
     std::uint64_t value = 0;
     bool hex = text.size() == 16;
     for (const char c : text) {
-      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      hex = hex && digit >= 0;
-      value = value << 4 | static_cast<std::uint64_t>(digit < 0 ? 0 : digit);
+      const int digit = internal::HexDigitValue(c);
+      const bool lower_case_digit = digit >= 0 && internal::kHexDigits[digit] == c;
+      hex = hex && lower_case_digit;
+      value = value << 4 | static_cast<std::uint64_t>(lower_case_digit ? digit : 0);
     }
     if (!hex) Fail(at, "expected 16 hex digits, lower case");
     return value;

@@ -619,7 +619,7 @@ void Reader::ReadObject(T& value) {
     Frame& frame = Push(FrameKind::kPageNumbers, &value);
     frame.prefix.clear();
   } else if constexpr (kKind == ValueKind::kRecord) {
-    Frame& frame = Push(FrameKind::kRecord, &MutableImplOrRevived(value));
+    Frame& frame = Push(FrameKind::kRecord, &ImplOrSilentlyRevive(value));
     frame.record = &ShapeOf<ImplType<T>>();
   } else if constexpr (kKind == ValueKind::kBool || kKind == ValueKind::kInt ||
                        kKind == ValueKind::kEnumeration ||

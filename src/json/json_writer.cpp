@@ -16,6 +16,7 @@
 #include "jobspeci/internal/enumerator_names.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/internal/value_text.h"
 #include "json/json_text.h"
 
@@ -132,7 +133,7 @@ class Writer {
       Text(value.getPrefix());
       Close(object);
     } else if constexpr (kKind == ValueKind::kRecord) {
-      Fields(ImplOrDefault(value));
+      Fields(ImplOrSilentlyReadDefault(value));
     } else if constexpr (kKind == ValueKind::kSequence) {
       Container array = Open('[', ']');
       for (const auto& element : value) {
@@ -262,15 +263,15 @@ class Writer {
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                                                   \
-  std::string ToJson(const Record& record, const JsonOptions& options) {                       \
-    const auto& impl =                                                                         \
-        internal::ImplOrReportedDefault(record, "zarn::iface::jobspeci::ToJson(" #Record ")"); \
-    std::string json;                                                                          \
-    detail::Writer writer(json, options);                                                      \
-    writer.Fields(impl);                                                                       \
-    writer.Finish();                                                                           \
-    return json;                                                                               \
+#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                             \
+  std::string ToJson(const Record& record, const JsonOptions& options) { \
+    const auto& impl = internal::ImplOrReportAndReadDefault(             \
+        record, "zarn::iface::jobspeci::ToJson(" #Record ")");           \
+    std::string json;                                                    \
+    detail::Writer writer(json, options);                                \
+    writer.Fields(impl);                                                 \
+    writer.Finish();                                                     \
+    return json;                                                         \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_JSON(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"

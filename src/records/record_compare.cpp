@@ -11,6 +11,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
@@ -37,7 +38,7 @@ int Compare(const T& a, const T& b) {
     if (a == b) return 0;
     return a < b ? -1 : 1;
   } else if constexpr (kKind == ValueKind::kRecord) {
-    return CompareFields(ImplOrDefault(a), ImplOrDefault(b));
+    return CompareFields(ImplOrSilentlyReadDefault(a), ImplOrSilentlyReadDefault(b));
   } else if constexpr (kKind == ValueKind::kSequence) {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
       if (const int order = Compare(a[i], b[i])) return order;
@@ -72,8 +73,8 @@ int CompareFields(const Impl& a, const Impl& b) {
 // Equality needs no order: the standard operators of optional values and sequences already
 // compare presence, length and elements, and reach the nested records' own equality. The walk
 // is made once per row, so that each row's comparison is inlined on its own: the walk once per
-// value type took 1.4 to 1.9 times as long on records that are equal, whether its visitor was
-// inlined or called.
+// value type was slower on records that are equal, whether its visitor was inlined or called
+// (bench/NOTES.md).
 template <class Impl>
 bool FieldsEqual(const Impl& a, const Impl& b) {
   return ForEachField<Impl>([&](const auto& row) { return a.*row.member == b.*row.member; });
@@ -102,7 +103,7 @@ std::size_t Hash(const T& value) {
     // prefix would allocate, so it stays out. Equal values still hash alike.
     return Mix(Hash(value.getEnabled()), Hash(value.getFirstNumber()));
   } else if constexpr (kKind == ValueKind::kRecord) {
-    return HashFields(ImplOrDefault(value));
+    return HashFields(ImplOrSilentlyReadDefault(value));
   } else if constexpr (kKind == ValueKind::kSequence) {
     std::size_t seed = value.size();
     for (const auto& element : value) seed = Mix(seed, Hash(element));
@@ -135,20 +136,20 @@ std::size_t HashFields(const Impl& impl) {
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                  \
-  bool Record::equals(const Record& other) const {                                           \
-    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";            \
-    return detail::FieldsEqual(internal::ImplOrReportedDefault(*this, kEquals),              \
-                               internal::ImplOrReportedDefault(other, kEquals));             \
-  }                                                                                          \
-  bool Record::lessThan(const Record& other) const {                                         \
-    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";        \
-    return detail::CompareFields(internal::ImplOrReportedDefault(*this, kLessThan),          \
-                                 internal::ImplOrReportedDefault(other, kLessThan)) < 0;     \
-  }                                                                                          \
-  std::size_t Record::hash() const {                                                         \
-    return detail::HashFields(                                                               \
-        internal::ImplOrReportedDefault(*this, "zarn::iface::jobspeci::" #Record "::hash")); \
+#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                       \
+  bool Record::equals(const Record& other) const {                                                \
+    constexpr const char* kEquals = "zarn::iface::jobspeci::" #Record "::equals";                 \
+    return detail::FieldsEqual(internal::ImplOrReportAndReadDefault(*this, kEquals),              \
+                               internal::ImplOrReportAndReadDefault(other, kEquals));             \
+  }                                                                                               \
+  bool Record::lessThan(const Record& other) const {                                              \
+    constexpr const char* kLessThan = "zarn::iface::jobspeci::" #Record "::lessThan";             \
+    return detail::CompareFields(internal::ImplOrReportAndReadDefault(*this, kLessThan),          \
+                                 internal::ImplOrReportAndReadDefault(other, kLessThan)) < 0;     \
+  }                                                                                               \
+  std::size_t Record::hash() const {                                                              \
+    return detail::HashFields(                                                                    \
+        internal::ImplOrReportAndReadDefault(*this, "zarn::iface::jobspeci::" #Record "::hash")); \
   }
 #include "jobspeci/internal/record_list.def"
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -19,8 +18,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "jobspeci/internal/function_ref.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
 #include "short_copy.h"
@@ -31,7 +32,7 @@ namespace {
 
 using namespace internal;
 
-using Pieces = std::function<void(std::string_view)>;
+using Pieces = FunctionRef<void(std::string_view)>;
 
 // Appends to one string through a pointer of its own, growing the string in large steps, so that
 // a piece of text costs a copy and no call into the string. Given `pieces`, it hands out what it
@@ -99,7 +100,7 @@ class TextWriter {
   void Value(const T& value) {
     constexpr ValueKind kKind = kValueKind<T>;
     if constexpr (kKind == ValueKind::kRecord) {
-      Fields(ImplOrDefault(value));
+      Fields(ImplOrSilentlyReadDefault(value));
     } else if constexpr (kKind == ValueKind::kSequence) {
       Sequence(value);
     } else {
@@ -179,8 +180,8 @@ class TextWriter {
 
 // About how long the text of a record or a sequence is: every label and every text as they
 // are, any other value at a typical length. The text is then written into a buffer of about
-// its size: grown by doubling from nothing, a ticket's text was copied whole at each step, 40 %
-// of toString's time at 100 page ranges.
+// its size: grown by doubling from nothing, a ticket's text was copied whole at each step, a
+// large part of toString's time for a ticket of many page ranges (bench/NOTES.md).
 constexpr std::size_t kTypicalValueLength = 12;
 const std::string kNoText;
 
@@ -223,7 +224,7 @@ template <bool kCompact, class T>
 std::size_t ValueLengthEstimate(const T& value) {
   constexpr ValueKind kKind = kValueKind<T>;
   if constexpr (kKind == ValueKind::kRecord) {
-    return FieldsLengthEstimate<kCompact>(ImplOrDefault(value));
+    return FieldsLengthEstimate<kCompact>(ImplOrSilentlyReadDefault(value));
   } else if constexpr (kKind == ValueKind::kSequence) {
     std::size_t length = 2;  // "[" and "]"
     for (const auto& element : value) length += 2 + ValueLengthEstimate<kCompact>(element);
@@ -276,19 +277,19 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
 }  // namespace detail
 
 // A record goes into the caller's stream as one string, so a field width pads it as a whole.
-#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                    \
-  std::string Record::toString() const {                                                        \
-    return detail::Text(                                                                        \
-        internal::ImplOrReportedDefault(*this, "zarn::iface::jobspeci::" #Record "::toString"), \
-        false);                                                                                 \
-  }                                                                                             \
-  std::ostream& operator<<(std::ostream& os, const Record& record) {                            \
-    return os << record.toString();                                                             \
-  }                                                                                             \
-  std::string ToCompactString(const Record& record) {                                           \
-    return detail::Text(internal::ImplOrReportedDefault(                                        \
-                            record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"),     \
-                        true);                                                                  \
+#define JOBSPECI_DEFINE_TEXT(Record, FIELDS)                                                \
+  std::string Record::toString() const {                                                    \
+    return detail::Text(internal::ImplOrReportAndReadDefault(                               \
+                            *this, "zarn::iface::jobspeci::" #Record "::toString"),         \
+                        false);                                                             \
+  }                                                                                         \
+  std::ostream& operator<<(std::ostream& os, const Record& record) {                        \
+    return os << record.toString();                                                         \
+  }                                                                                         \
+  std::string ToCompactString(const Record& record) {                                       \
+    return detail::Text(internal::ImplOrReportAndReadDefault(                               \
+                            record, "zarn::iface::jobspeci::ToCompactString(" #Record ")"), \
+                        true);                                                              \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_TEXT(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
@@ -315,7 +316,7 @@ std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
 #undef JOBSPECI_DEFINE_SEQUENCE_TEXT
 
 template <class Value>
-void internal::WriteTextInPieces(const Value& value, TextForm form, const detail::Pieces& piece) {
+void internal::WriteTextInPieces(const Value& value, TextForm form, detail::Pieces piece) {
   const bool compact = form != TextForm::kFull;
   const auto write = [&](const auto& walked) {
     if (form == TextForm::kShown) {
@@ -328,13 +329,13 @@ void internal::WriteTextInPieces(const Value& value, TextForm form, const detail
     ReportMovedFromRecords(value, "zarn::iface::jobspeci::internal::WriteTextInPieces");
     write(value);
   } else {
-    write(ImplOrReportedDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"));
+    write(ImplOrReportAndReadDefault(value, "zarn::iface::jobspeci::internal::WriteTextInPieces"));
   }
 }
 
 #define JOBSPECI_DEFINE_TEXT_IN_PIECES(Value)                       \
   template JOBSPECI_EXPORT void internal::WriteTextInPieces<Value>( \
-      const Value& value, internal::TextForm form, const detail::Pieces& piece);
+      const Value& value, internal::TextForm form, detail::Pieces piece);
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_TEXT_IN_PIECES(Record)
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_TEXT_IN_PIECES(std::vector<Element>)
 #include "jobspeci/internal/record_list.def"

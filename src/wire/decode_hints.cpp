@@ -11,6 +11,7 @@
 
 #include "jobspeci/bytes.h"
 #include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/internal/shown_text.h"
 #include "jobspeci/internal/value_types.h"
 
 namespace zarn::iface::jobspeci {
@@ -51,10 +52,6 @@ class SizeWatch : public internal::DecodeObserver {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -104,7 +101,7 @@ bool internal::LooksLikeHexText(std::string_view bytes) {
     while (end < bytes.size() && !detail::IsBlank(bytes[end])) {
       const char in = bytes[end];
       if (in < 0x20 || in >= 0x7F) return false;
-      hex = hex && (detail::IsHexDigit(in) ||
+      hex = hex && (internal::HexDigitValue(in) >= 0 ||
                     (in == ':' && end + 1 < bytes.size() && detail::IsBlank(bytes[end + 1])));
       ++end;
     }

@@ -32,6 +32,7 @@
 #include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/wire_basics.h"
 #include "wire/wire_layout.h"
 
@@ -215,7 +216,7 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
     return decoder.Sibling(position, value);
   } else if constexpr (kKind == ValueKind::kRecord) {
     if constexpr (kObserves) decoder.observer().Record(internal::TypeName<T>());
-    return DecodeFields(decoder, internal::MutableImplOrRevived(value), position);
+    return DecodeFields(decoder, internal::ImplOrSilentlyRevive(value), position);
   } else if constexpr (kKind == ValueKind::kSequence) {
     using Element = typename T::value_type;
     position = decoder.Need(position, 4, DecodePart::kCount);

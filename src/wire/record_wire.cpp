@@ -26,6 +26,7 @@
 
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"
+#include "jobspeci/internal/source_macros.inc"
 #include "short_copy.h"
 #include "wire/record_decoder.h"
 #include "wire/wire_layout.h"
@@ -100,10 +101,10 @@ Size VariablePart(const T& value) {
                        kKind == ValueKind::kPageNumbers) {
     return SiblingSize(value);
   } else if constexpr (kKind == ValueKind::kRecord) {
-    return SizeOfFields(ImplOrDefault(value));
+    return SizeOfFields(ImplOrSilentlyReadDefault(value));
   } else if constexpr (kKind == ValueKind::kSequence) {
     Size size = 0;
-    for (const auto& element : value) size += SizeOfFields(ImplOrDefault(element));
+    for (const auto& element : value) size += SizeOfFields(ImplOrSilentlyReadDefault(element));
     return size;
   } else {
     static_assert(kNoKindLeft<T>, "a value kind that SizeOf does not know");
@@ -123,8 +124,7 @@ inline constexpr Size kAlwaysPart =
 // A record's size: its AlwaysPart once, then for each assigned optional field its
 // fixed part (a load and an add, or a load and a scaled add), and the VariablePart of every
 // value. The sum is the walk's state, so that it stays in a register: added up through a
-// captured variable, every field paid a store and a reload. SizeOf of a realistic ticket of 100
-// page ranges took 8.5 us field by field and takes 5.1 us so.
+// captured variable, every field paid a store and a reload (bench/NOTES.md).
 template <class Impl>
 Size SizeOfFields(const Impl& impl) {
   return FoldValues(impl, kAlwaysPart<Impl>,
@@ -262,12 +262,12 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
   } else if constexpr (kIsSiblingValue<T>) {
     return encoder.Sibling(position, value);
   } else if constexpr (kValueKind<T> == ValueKind::kRecord) {
-    return EncodeFields(encoder, ImplOrDefault(value), position);
+    return EncodeFields(encoder, ImplOrSilentlyReadDefault(value), position);
   } else if constexpr (kValueKind<T> == ValueKind::kSequence) {
     StoreLittleEndian32(static_cast<std::uint32_t>(value.size()), position);
     position += 4;
     for (const auto& element : value)
-      position = EncodeFields(encoder, ImplOrDefault(element), position);
+      position = EncodeFields(encoder, ImplOrSilentlyReadDefault(element), position);
     return position;
   } else {
     static_assert(kNoKindLeft<T>, "a value kind that Encode does not know");
@@ -282,8 +282,7 @@ template <class T>
     // The presence byte and the value are written whether or not the field holds one (the
     // block's slack holds them at its end); only the position moves by what the wire holds.
     // The value is read through a pointer chosen between the field's and a default's, which
-    // compiles to a conditional move where value_or took a branch: 11 instructions a field
-    // became 7.
+    // compiles to a conditional move where value_or took a branch, and to fewer instructions.
     static constexpr T kNone{};
     const bool present = field.has_value();
     const T& value = present ? *field : kNone;

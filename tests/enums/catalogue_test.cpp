@@ -3,8 +3,10 @@
 // each type without gap.
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "diaglib/diaglib.h"
 #include "enumeration_registry.h"
 #include "jobspeci/jobspeci.h"
+#include "support/list_alignment.h"
 
 namespace enums_test {
 namespace {
@@ -26,10 +29,9 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-TEST(CatalogueListTest, HoldsFortyNineTypesAndTwoHundredSeventyEightEnumerators) {
+TEST(CatalogueListTest, IsReadWhole) {
   ASSERT_THAT(CatalogueProblems(), IsEmpty());
-  EXPECT_EQ(Catalogue().size(), 278u);
-  EXPECT_EQ(CatalogueCounts().size(), 49u);
+  EXPECT_THAT(Catalogue(), ::testing::Not(IsEmpty()));
 }
 
 // Guards the list itself: each type's entries run 0, 1, 2, ... in file order, carry the type's
@@ -51,6 +53,23 @@ TEST(CatalogueRegistryTest, TheLibraryDeclaresExactlyTheListedTypes) {
   std::vector<std::string> declared;
   for (const auto& [type, ops] : Registry()) declared.push_back(type);
   EXPECT_THAT(declared, ElementsAreArray(listed));
+}
+
+// The enumerators the library names, value by value from 0 through its text, against the list's:
+// each one missing from either, or at another value, is named with its type and value.
+TEST(CatalogueRegistryTest, EachTypeNamesTheListedEnumeratorsAtTheirValues) {
+  std::map<std::string, std::vector<std::string>> listed;
+  for (const CatalogueEntry& entry : Catalogue()) listed[entry.type].push_back(entry.name);
+  for (const auto& [type, ops] : Registry()) {
+    const std::string unknown = "unknown " + type;
+    std::vector<std::string> declared;
+    for (std::int32_t value = 0; ops.to_string(value) != unknown; ++value) {
+      declared.push_back(ops.to_string(value));
+    }
+    const jobspeci_test::ListAlignment alignment =
+        jobspeci_test::AlignLists(type, declared, listed[type], "value", 0);
+    for (const std::string& mismatch : alignment.mismatches) ADD_FAILURE() << mismatch;
+  }
 }
 
 TEST(CatalogueRegistryTest, EveryTypeHasTheSigned32BitUnderlyingType) {

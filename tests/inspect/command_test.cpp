@@ -50,6 +50,10 @@ std::string Dump(const Value& value) {
 
 std::string Example() { return Dump(inspect::BuildExampleTicket()); }
 
+// The example dump's size less `less`, as a message writes it: derived, so that a field added to
+// the tables moves these figures with it.
+std::string ExampleSize(std::size_t less = 0) { return std::to_string(Example().size() - less); }
+
 std::string ExampleJson() {
   JsonOptions options;
   options.reveal_pincode = true;
@@ -102,8 +106,9 @@ TEST(CommandTest, DumpTroubleNamesTheLikelyMistake) {
        hex,
        std::string(kPrefix) +
            "it looks like hex text, which --hex reads; as a TicketSettings: truncated at offset 5 "
-           "in hostname (text): 808464432 bytes needed, 2442 remain; the whole input is only 2447 "
-           "bytes\n"},
+           "in hostname (text): " +
+           std::to_string(LengthAt(hex, 1)) + " bytes needed, " + std::to_string(hex.size() - 5) +
+           " remain; the whole input is only " + std::to_string(hex.size()) + " bytes\n"},
       {"json",
        {"decode"},
        json,
@@ -117,7 +122,8 @@ TEST(CommandTest, DumpTroubleNamesTheLikelyMistake) {
        "\xEF\xBB\xBF" + json,
        std::string(kPrefix) +
            "it looks like JSON, which `encode` turns into a dump; as a TicketSettings: truncated "
-           "at offset 5 in hostname (text): 578535355 bytes needed, " +
+           "at offset 5 in hostname (text): " +
+           std::to_string(LengthAt("\xEF\xBB\xBF" + json, 1)) + " bytes needed, " +
            std::to_string(json.size() - 2) + " remain; the whole input is only " +
            std::to_string(json.size() + 3) + " bytes\n"},
       {"wrong_type",
@@ -125,23 +131,27 @@ TEST(CommandTest, DumpTroubleNamesTheLikelyMistake) {
        Example(),
        std::string(kPrefix) +
            "it is a whole TicketSettings dump (--type TicketSettings); as a MediaSettings: "
-           "truncated at offset 10 in media_name (text): 1919968626 bytes needed, 565 remain; the "
-           "whole input is only 575 bytes\n"},
+           "truncated at offset 10 in media_name (text): " +
+           std::to_string(LengthAt(Example(), 6)) + " bytes needed, " + ExampleSize(10) +
+           " remain; the whole input is only " + ExampleSize() + " bytes\n"},
       {"wrong_type_annotated",
        {"decode", "--annotate", "-t", "MediaSettings"},
        Example(),
        std::string(kPrefix) +
            "it is a whole TicketSettings dump (--type TicketSettings); as a MediaSettings: "
-           "truncated at offset 10 in media_name (text): 1919968626 bytes needed, 565 remain; the "
-           "whole input is only 575 bytes\n"},
+           "truncated at offset 10 in media_name (text): " +
+           std::to_string(LengthAt(Example(), 6)) + " bytes needed, " + ExampleSize(10) +
+           " remain; the whole input is only " + ExampleSize() + " bytes\n"},
       {"count_beyond_the_input",
        {"decode", "-t", "PageRangesList"},
        Example(),
        std::string(kPrefix) +
            "it is a whole TicketSettings dump (--type TicketSettings); as a PageRangesList: "
-           "truncated at offset 32 in [0].media.media_name (text): 1442155 bytes needed, 543 "
-           "remain; the count at offset 0 of PageRangesList, 2817 elements, is more than the "
-           "whole input of 575 bytes can hold\n"},
+           "truncated at offset 32 in [0].media.media_name (text): " +
+           std::to_string(LengthAt(Example(), 28)) + " bytes needed, " + ExampleSize(32) +
+           " remain; the count at offset 0 of PageRangesList, " +
+           std::to_string(LengthAt(Example(), 0)) + " elements, is more than the whole input of " +
+           ExampleSize() + " bytes can hold\n"},
       {"no_type_takes_it",
        {"decode"},
        std::string("\x01\xff\xff\xff\x7f", 5) + "rest",
@@ -178,9 +188,10 @@ TEST(CommandTest, InputHasALimitThatAnOptionRaises) {
       "00100010: 0102                                     ..\n";
   const TroubleCase cases[] = {
       {"dump",
-       {"decode", "--max-input", "574"},
+       {"decode", "--max-input", ExampleSize(1)},
        Example(),
-       std::string(kPrefix) + "larger than the input limit of 574 bytes (--max-input raises it)\n"},
+       std::string(kPrefix) + "larger than the input limit of " + ExampleSize(1) +
+           " bytes (--max-input raises it)\n"},
       {"json",
        {"encode", "--max-input", "1K"},
        ExampleJson(),
@@ -196,13 +207,14 @@ TEST(CommandTest, InputHasALimitThatAnOptionRaises) {
            "bad hex text: line 3, column 1: the '*' line stands for more bytes than the limit of "
            "1 MiB (--max-input raises it)\n"},
       {"diff",
-       {"diff", "--max-input", "574", "-", "no-such-file"},
+       {"diff", "--max-input", ExampleSize(1), "-", "no-such-file"},
        Example(),
-       std::string(kPrefix) + "larger than the input limit of 574 bytes (--max-input raises it)\n"},
+       std::string(kPrefix) + "larger than the input limit of " + ExampleSize(1) +
+           " bytes (--max-input raises it)\n"},
   };
   for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
 
-  EXPECT_EQ(Inspect({"decode", "--max-input", "575", "--compact"}, Example()).status, 0);
+  EXPECT_EQ(Inspect({"decode", "--max-input", ExampleSize(), "--compact"}, Example()).status, 0);
   const Outcome raised = Inspect({"decode", "--hex", "--max-input", "2M", "--allow-trailing", "-t",
                                   "FinishingSettings", "--compact"},
                                  repeated);
@@ -254,8 +266,10 @@ TEST(CommandTest, MaxInputTakesOnlyASizeByTheRule) {
     ASSERT_GE(run.err.size(), rule.size());
     EXPECT_EQ(run.err.substr(run.err.size() - rule.size()), rule) << run.err;
   }
-  for (const char* size :
-       {"575", "1k", "1K", "1KiB", "1kb", "1 M", "17179869183G", "18446744073709551615"}) {
+  for (const std::string& size :
+       {ExampleSize(), std::string("1k"), std::string("1K"), std::string("1KiB"),
+        std::string("1kb"), std::string("1 M"), std::string("17179869183G"),
+        std::string("18446744073709551615")}) {
     SCOPED_TRACE(size);
     const Outcome run = Inspect({"decode", "--max-input", size, "--compact"}, Example());
     EXPECT_EQ(run.status, 0) << run.err;
@@ -289,10 +303,9 @@ TEST(CommandTest, HexTextThatDoesNotShowItsByteOrderIsRefused) {
     ExpectTrouble(trouble);
     EXPECT_EQ(Inspect(trouble.arguments, trouble.input).out, "");
   }
-  const Outcome xxd =
-      Inspect({"decode", "--hex", "--compact", "-t", "TrayConfiguration"},
-              "00000000: 0200 0000 0000 0000 0000 0000 0000 0000  ................\n"
-              "00000010: 0000 0000                                ....\n");
+  // Plain xxd, whose groups of two show the order: read as it is.
+  const Outcome xxd = Inspect({"decode", "--hex", "--compact", "-t", "TrayConfiguration"},
+                              inspect::HexDump(EncodeBytes(TrayConfiguration(2, MediaSettings()))));
   EXPECT_EQ(xxd.status, 0) << xxd.err;
   EXPECT_EQ(xxd.out, "TrayConfiguration; tray_id=2; media=MediaSettings\n");
 }
@@ -395,8 +408,9 @@ TEST(CommandTest, CarelessInputsAreToldTheFix) {
        hex,
        std::string(kPrefix) +
            "it looks like hex text, which --hex reads; as a TicketSettings: truncated at offset 5 "
-           "in hostname (text): 808464432 bytes needed, 2442 remain; the whole input is only 2447 "
-           "bytes\n"},
+           "in hostname (text): " +
+           std::to_string(LengthAt(hex, 1)) + " bytes needed, " + std::to_string(hex.size() - 5) +
+           " remain; the whole input is only " + std::to_string(hex.size()) + " bytes\n"},
       {"decode_an_edited_hex_byte",
        {"decode", "--hex"},
        "00000000: 010b 0000 0070 7265 7073 6573 732d 3037  .....prepress-07\n",

@@ -89,6 +89,15 @@ Outcome Inspect(const std::vector<std::string>& arguments, const std::string& in
 
 std::string Example() { return AsText(inspect::EncodeExampleTicket()); }
 
+// The example dump's size: derived, so that a field added to the tables moves it.
+std::size_t ExampleSize() { return inspect::EncodeExampleTicket().size(); }
+
+// `number` right-aligned in a column of eight, as the annotated view writes offsets and lengths.
+std::string Column(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  return std::string(digits.size() < 8 ? 8 - digits.size() : 0, ' ') + digits;
+}
+
 std::string ExampleText() { return inspect::BuildExampleTicket().toString() + "\n"; }
 
 JsonOptions Revealed() {
@@ -138,8 +147,9 @@ TEST_F(ToolTest, AnnotateListsEveryFieldWithOffsetLengthAndPath) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   // The example ticket's layout: hostname is its first field, media starts at byte 121.
-  EXPECT_EQ(run.out.rfind("       0      575  TicketSettings\n"
-                          "       0       16    hostname = \"prepress-07\"\n",
+  EXPECT_EQ(run.out.rfind("       0 " + Column(ExampleSize()) +
+                              "  TicketSettings\n"
+                              "       0       16    hostname = \"prepress-07\"\n",
                           0),
             0u)
       << run.out;
@@ -154,31 +164,36 @@ TEST_F(ToolTest, AnnotateListsEveryFieldWithOffsetLengthAndPath) {
 
 struct CutCase {
   std::size_t cut;
-  const char* message;  // after "jobspeci-inspect: standard input: "
+  std::string message;  // after "jobspeci-inspect: standard input: "
 };
 
 // The example ticket cut short at a few places: in the first field, in a text of a nested
-// record, in a sibling library's value, in a sequence element, one byte before the end.
-const CutCase kCuts[] = {
-    {1, "truncated at offset 1 in hostname (length): 4 bytes needed, 0 remain"},
-    {130, "truncated at offset 128 in media.media_name (length): 4 bytes needed, 2 remain"},
-    {138, "truncated at offset 132 in media.media_name (text): 9 bytes needed, 6 remain"},
-    {230,
-     "truncated at offset 227 in misc.cmyk_rendering_intent (colorprefs value): 4 bytes "
-     "needed, 3 remain"},
-    {400,
-     "truncated at offset 399 in page_program[1].media.media_type (value): 4 bytes needed, "
-     "1 remains"},
-    {574,
-     "truncated at offset 571 in tray_to_media_mapping[1].media.preferred_feed_edge "
-     "(value): 4 bytes needed, 3 remain"},
-};
+// record, in a sibling library's value, in a sequence element, one byte before the end (its last
+// field, an enumeration value, begins four bytes before it).
+const std::vector<CutCase>& Cuts() {
+  static const std::vector<CutCase> cuts = {
+      {1, "truncated at offset 1 in hostname (length): 4 bytes needed, 0 remain"},
+      {130, "truncated at offset 128 in media.media_name (length): 4 bytes needed, 2 remain"},
+      {138, "truncated at offset 132 in media.media_name (text): 9 bytes needed, 6 remain"},
+      {230,
+       "truncated at offset 227 in misc.cmyk_rendering_intent (colorprefs value): 4 bytes "
+       "needed, 3 remain"},
+      {400,
+       "truncated at offset 399 in page_program[1].media.media_type (value): 4 bytes needed, "
+       "1 remains"},
+      {ExampleSize() - 1,
+       "truncated at offset " + std::to_string(ExampleSize() - 4) +
+           " in tray_to_media_mapping[1].media.preferred_feed_edge (value): 4 bytes needed, 3 "
+           "remain"},
+  };
+  return cuts;
+}
 
 TEST_F(ToolTest, DumpCutShortSaysWhereItStopped) {
   const Outcome empty = Inspect({"decode"}, "");
   EXPECT_EQ(empty.status, 2);
   EXPECT_EQ(empty.err, "jobspeci-inspect: standard input is empty\n");
-  for (const CutCase& cut : kCuts) {
+  for (const CutCase& cut : Cuts()) {
     SCOPED_TRACE("cut at " + std::to_string(cut.cut));
     const Outcome run = Inspect({"decode"}, Example().substr(0, cut.cut));
     EXPECT_EQ(run.status, 2);
@@ -195,7 +210,7 @@ TEST_F(ToolTest, AnnotatedDumpCutShortShowsWhatWasRead) {
   const std::string last = "     127       11+     media.media_name = (cut short)\n";
   ASSERT_GE(run.out.size(), last.size());
   EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
-  EXPECT_EQ(run.err, std::string("jobspeci-inspect: standard input: ") + kCuts[2].message + "\n");
+  EXPECT_EQ(run.err, std::string("jobspeci-inspect: standard input: ") + Cuts()[2].message + "\n");
 }
 
 TEST_F(ToolTest, BytesLeftOverAreAnErrorUnlessAllowed) {
@@ -205,7 +220,8 @@ TEST_F(ToolTest, BytesLeftOverAreAnErrorUnlessAllowed) {
   EXPECT_EQ(strict.out, "");
   EXPECT_EQ(strict.err,
             "jobspeci-inspect: standard input: 3 bytes left over after the TicketSettings, from "
-            "offset 575 (--allow-trailing accepts them)\n");
+            "offset " +
+                std::to_string(ExampleSize()) + " (--allow-trailing accepts them)\n");
 
   const Outcome allowed = Inspect({"decode", "--allow-trailing"}, dump);
   EXPECT_EQ(allowed.status, 0);
@@ -214,7 +230,8 @@ TEST_F(ToolTest, BytesLeftOverAreAnErrorUnlessAllowed) {
 
   const Outcome annotated = Inspect({"decode", "--annotate", "--allow-trailing"}, dump);
   EXPECT_EQ(annotated.status, 0);
-  const std::string last = "     575        3  (left over) = 3 bytes after the TicketSettings\n";
+  const std::string last =
+      Column(ExampleSize()) + "        3  (left over) = 3 bytes after the TicketSettings\n";
   ASSERT_GE(annotated.out.size(), last.size());
   EXPECT_EQ(annotated.out.substr(annotated.out.size() - last.size()), last);
 }
@@ -479,7 +496,7 @@ TEST_F(ToolTest, DiffListsTheDifferingFieldsByPath) {
   const Outcome damaged = Inspect({"diff", a, File("cut.bin", Example().substr(0, 130))});
   EXPECT_EQ(damaged.status, 2);
   EXPECT_EQ(damaged.out, "");
-  EXPECT_EQ(damaged.err, "jobspeci-inspect: " + Path("cut.bin") + ": " + kCuts[1].message + "\n");
+  EXPECT_EQ(damaged.err, "jobspeci-inspect: " + Path("cut.bin") + ": " + Cuts()[1].message + "\n");
 }
 
 // --- JSON ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "jobspeci/internal/source_macros.inc"
 #include "records/field_cases.h"
 #include "records/implementation_objects.h"
 

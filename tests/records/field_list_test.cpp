@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "colorprefs/colorprefs.h"
 #include "pagemarks/pagemarks.h"
 #include "support/field_list.h"
+#include "support/list_alignment.h"
 #include "support/sample_records.h"
 
 namespace jobspeci_test {
@@ -118,6 +120,36 @@ std::string RecordName() {
   return ListedTypeName<Record>().substr(std::string("record:").size());
 }
 
+// The table's field names against the list's, in declared order.
+template <class Record>
+ListAlignment AlignedWithTheList(const std::vector<TableRow<Record>>& rows,
+                                 const std::vector<ListedField>& listed) {
+  std::vector<std::string> declared, listed_names;
+  for (const TableRow<Record>& row : rows) declared.push_back(row.name);
+  for (const ListedField& field : listed) listed_names.push_back(field.name);
+  return AlignLists(RecordName<Record>(), declared, listed_names);
+}
+
+// The first field in which the table and the list of `record`, or of a record it holds at any
+// depth, differ; nothing where they agree.
+std::optional<std::string> FirstMismatchWithin(const std::string& record) {
+  std::optional<std::string> first;
+  internal::ForEachType(internal::Records{}, [&](auto* tag) {
+    using R = std::remove_pointer_t<decltype(tag)>;
+    if (RecordName<R>() != record) return;
+    const ListAlignment alignment = AlignedWithTheList(TableRows<R>(), ListedFieldsOf(record));
+    if (!alignment.mismatches.empty()) first = alignment.mismatches.front();
+  });
+  for (const ListedField& field : ListedFieldsOf(record)) {
+    for (const std::string prefix : {"record:", "sequence:"}) {
+      if (!first && field.type.rfind(prefix, 0) == 0) {
+        first = FirstMismatchWithin(field.type.substr(prefix.size()));
+      }
+    }
+  }
+  return first;
+}
+
 template <class Record>
 Bytes Encoded(const Record& record) {
   auto stream = std::make_shared<ByteStream>();
@@ -213,9 +245,6 @@ TEST(FieldList, IsWellFormed) {
     EXPECT_TRUE(names[field.record].insert(field.name).second) << "a field name twice";
     EXPECT_TRUE(stems[field.record].insert(field.stem).second) << "a stem twice";
   }
-  // The totals the record pattern is known by: 182 fields, 179 of them optional.
-  EXPECT_EQ(ListedFields().size(), 182u);
-  EXPECT_EQ(ListedOptionalFields(), 179u);
 }
 
 TEST(FieldList, ListsExactlyTheRecordsOfTheLibrary) {
@@ -234,31 +263,36 @@ template <class Record>
 class FieldTable : public testing::Test {};
 TYPED_TEST_SUITE(FieldTable, AllRecords, RecordTypeNames);
 
+// Each field missing from the table or the list is named with its place; the fields of both are
+// then held against each other column by column.
 TYPED_TEST(FieldTable, HasTheListedFieldsInTheListedOrder) {
   const std::vector<ListedField> listed = ListedFieldsOf(RecordName<TypeParam>());
   const std::vector<TableRow<TypeParam>> rows = TableRows<TypeParam>();
   ASSERT_FALSE(listed.empty());
-  ASSERT_EQ(rows.size(), listed.size()) << "fields in the table and in the list";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE("position " + std::to_string(i + 1) + ", listed as " +
-                 testing::PrintToString(listed[i]));
-    EXPECT_EQ(rows[i].name, listed[i].name);
-    EXPECT_EQ(rows[i].stem, listed[i].stem);
-    EXPECT_EQ(rows[i].kind, listed[i].required ? "required" : "optional");
-    EXPECT_EQ(rows[i].type, listed[i].type);
+  const ListAlignment alignment = AlignedWithTheList(rows, listed);
+  for (const std::string& mismatch : alignment.mismatches) ADD_FAILURE() << mismatch;
+  for (const auto& [declared, at] : alignment.matched) {
+    SCOPED_TRACE("listed as " + testing::PrintToString(listed[at]));
+    EXPECT_EQ(rows[declared].stem, listed[at].stem);
+    EXPECT_EQ(rows[declared].kind, listed[at].required ? "required" : "optional");
+    EXPECT_EQ(rows[declared].type, listed[at].type);
   }
 }
 
 TYPED_TEST(FieldTable, PutsEachFieldOnTheWireWhereAndAsTheListSays) {
   const std::string record = RecordName<TypeParam>();
+  const std::vector<TableRow<TypeParam>> rows = TableRows<TypeParam>();
+  // Where the names differ, here or in a record held, every byte after the first difference
+  // would; the test above names the fields, and this one says only where the wire is not the
+  // list's.
+  const std::optional<std::string> mismatch = FirstMismatchWithin(record);
+  ASSERT_FALSE(mismatch.has_value()) << "the wire is not the list's, from " << *mismatch;
   const Bytes default_bytes = ListedDefaultRecord(record);
   EXPECT_EQ(Encoded(TypeParam()), default_bytes);
   EXPECT_EQ(static_cast<std::size_t>(MarshallerOf<TypeParam>::type::SizeOf(TypeParam())),
             default_bytes.size());
 
-  const std::vector<TableRow<TypeParam>> rows = TableRows<TypeParam>();
   for (const ListedField& field : ListedFieldsOf(record)) {
-    if (static_cast<std::size_t>(field.position) > rows.size()) break;
     SCOPED_TRACE(testing::PrintToString(field));
     TypeParam assigned;
     rows[static_cast<std::size_t>(field.position) - 1].assign_sample(assigned);

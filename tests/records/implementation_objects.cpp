@@ -39,7 +39,7 @@ void CollectImpls(const std::optional<T>& value, std::vector<const void*>& impls
 template <class T>
 void CollectImpls(const T& value, std::vector<const void*>& impls) {
   if constexpr (internal::kIsRecord<T>) {
-    const auto& impl = internal::ImplOrDefault(value);
+    const auto& impl = internal::ImplOrSilentlyReadDefault(value);
     using Impl = std::decay_t<decltype(impl)>;
     impls.push_back(&impl);
     // The walk of a leaf record would find nothing, and walking a large table costs seconds of
@@ -59,7 +59,7 @@ void CollectImpls(const T& value, std::vector<const void*>& impls) {
 
 template <class Record>
 const void* ImplAddress(const Record& record) {
-  return &internal::ImplOrDefault(record);
+  return &internal::ImplOrSilentlyReadDefault(record);
 }
 
 template <class T>

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "jobspeci/internal/source_macros.inc"
 #include "support/allocation_counter.h"
 #include "support/sample_records.h"
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "jobspeci/internal/shown_text.h"
 #include "support/sample_records.h"
 
 namespace jobspeci_test {
@@ -26,12 +27,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The first bytes of an input, for a failure message.
 std::string Hex(const Bytes& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
   constexpr std::size_t kShown = 64;
   std::string text;
   for (std::size_t i = 0; i < bytes.size() && i < kShown; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0xF];
+    zarn::iface::jobspeci::internal::AppendHexDigits(text, bytes[i], 2);
     text += ' ';
   }
   if (bytes.size() > kShown) text += "... ";

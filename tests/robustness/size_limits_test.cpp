@@ -244,7 +244,7 @@ class HugeTicket {
   // `decoded` holds the two texts whole and the fields of the smaller ticket; its texts are then
   // emptied.
   void ExpectDecodedWhole(TicketSettings& decoded) const {
-    const auto& impl = zarn::iface::jobspeci::internal::ImplOrDefault(decoded);
+    const auto& impl = zarn::iface::jobspeci::internal::ImplOrSilentlyReadDefault(decoded);
     ExpectText(impl.hostname, kHostnameAt, "hostname");
     ExpectText(impl.username, kUsernameAt, "username");
     decoded.setHostname("");

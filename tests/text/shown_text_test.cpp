@@ -1,5 +1,7 @@
 // How texts are shown to a person: the one escape of values and messages, the fragments that
-// messages quote, and the names a message suggests for a misspelt one.
+// messages quote, the hexadecimal digits, and the names a message suggests for a misspelt one.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@ using namespace std::string_literals;
 using zarn::iface::jobspeci::internal::DidYouMean;
 using zarn::iface::jobspeci::internal::Escaped;
 using zarn::iface::jobspeci::internal::EscapedFragment;
+using zarn::iface::jobspeci::internal::HexDigits;
+using zarn::iface::jobspeci::internal::HexDigitValue;
 using zarn::iface::jobspeci::internal::NearestNames;
 using zarn::iface::jobspeci::internal::Quoted;
 using zarn::iface::jobspeci::internal::QuotedFragment;
@@ -55,6 +59,38 @@ TEST(ShownText, AFragmentPastFortyCharactersIsCutWithItsLength) {
   EXPECT_EQ(EscapedFragment(std::string(11, '\x01')),
             std::string(R"(\x01)") + R"(\x01\x01\x01\x01\x01\x01\x01\x01\x01... (11 bytes))");
   EXPECT_EQ(EscapedFragment("abc\x01"), R"(abc\x01)");
+}
+
+// Every character's digit value against the table of digits, both cases; the characters beside
+// the digits' ranges are none.
+TEST(HexDigits, ValueOfEachDigitAndNoneForTheCharactersBesideThem) {
+  for (int value = 0; value < 16; ++value) {
+    const char lower = zarn::iface::jobspeci::internal::kHexDigits[value];
+    const char upper = lower >= 'a' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    EXPECT_EQ(HexDigitValue(lower), value) << lower;
+    EXPECT_EQ(HexDigitValue(upper), value) << upper;
+  }
+  for (const char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', 'x'}) {
+    EXPECT_EQ(HexDigitValue(c), -1) << static_cast<int>(c);
+  }
+}
+
+TEST(HexDigits, AtLeastTheDigitsAskedForWithZerosInFront) {
+  struct Case {
+    std::uint64_t value;
+    std::size_t least;
+    std::string digits;
+  };
+  const Case cases[] = {
+      {0, 1, "0"},
+      {0, 2, "00"},
+      {0x2a, 4, "002a"},
+      {0xabc, 2, "abc"},
+      {0x0123456789abcdefu, 16, "0123456789abcdef"},
+      {std::numeric_limits<std::uint64_t>::max(), 1, "ffffffffffffffff"},
+      {0x10, 20, "00000000000000000010"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HexDigits(c.value, c.least), c.digits) << c.digits;
 }
 
 TEST(NearestNames, SuggestOnlyWhatIsNear) {

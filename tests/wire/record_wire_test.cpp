@@ -48,7 +48,7 @@ void ExpectRoundTrip(const Value& value) {
 }
 
 // The number of presence bytes of a record: its optional fields, as the independent list of
-// the fields counts them (16 for MediaSettings, 25, 112, 8 and 18 for the others).
+// the fields counts them.
 std::size_t PresenceBytes(const char* record) {
   return jobspeci_test::ListedOptionalFields(record);
 }

@@ -146,7 +146,8 @@ TEST(SequenceWireTest, TwoTrays) {
   Append(expected, {0xFE, 0xFF, 0xFF, 0xFF});
   Append(expected, Bytes(kMediaPresenceBytes, 0x00));
   EXPECT_EQ(Encode(trays), expected);
-  EXPECT_EQ(TraysConfigurationListMarshaller::SizeOf(trays), 44);
+  EXPECT_EQ(static_cast<std::size_t>(TraysConfigurationListMarshaller::SizeOf(trays)),
+            expected.size());
   const TrayMappings back = Decode<TrayMappings>(expected);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].getTrayId(), 1);

@@ -12,6 +12,7 @@
 
 #include "dump_types.h"
 #include "jobspeci/internal/decode_observer.h"
+#include "jobspeci/internal/shown_text.h"
 #include "jobspeci/internal/value_text.h"
 #include "linkio/linkio.h"
 
@@ -55,9 +56,7 @@ class ContainerEnds : public internal::DecodeObserver {
 };
 
 std::string HexByte(std::int64_t byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(byte & 0xFF));
-  return text;
+  return "0x" + internal::HexDigits(static_cast<std::uint64_t>(byte & 0xFF), 2);
 }
 
 std::string CountText(std::int64_t count) {
@@ -69,7 +68,7 @@ std::string CountText(std::int64_t count) {
 class Printer : public internal::DecodeObserver {
  public:
   Printer(std::size_t size, std::vector<std::size_t> ends,
-          const std::function<void(const AnnotationLine&)>& line)
+          internal::FunctionRef<void(const AnnotationLine&)> line)
       : size_(size), ends_(std::move(ends)), line_(line) {}
 
   void Enter(const DecodeItem& item) override {
@@ -162,7 +161,7 @@ class Printer : public internal::DecodeObserver {
   std::size_t size_;
   std::vector<std::size_t> ends_;
   std::size_t next_end_ = 0;
-  const std::function<void(const AnnotationLine&)>& line_;
+  internal::FunctionRef<void(const AnnotationLine&)> line_;
   std::vector<Open> open_;
   std::string text_;
   std::optional<DecodeError> error_;
@@ -179,7 +178,7 @@ std::size_t Walk(const std::uint8_t* data, std::size_t size, internal::DecodeObs
 }  // namespace
 
 Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t size,
-                    const std::function<void(const AnnotationLine&)>& line) {
+                    internal::FunctionRef<void(const AnnotationLine&)> line) {
   Annotation annotation;
   WithDumpType(type, [&](auto* tag) {
     using Value = std::remove_pointer_t<decltype(tag)>;

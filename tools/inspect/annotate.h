@@ -13,12 +13,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "jobspeci/bytes.h"
+#include "jobspeci/internal/function_ref.h"
 
 namespace zarn::iface::jobspeci::inspect {
 
@@ -46,7 +46,7 @@ struct Annotation {
 // Calls `line` for every line of the view of the dump of `type` (one of DumpTypeNames), in the
 // order of the bytes, and says how the decode ended. Bytes left over are not looked at.
 Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t size,
-                    const std::function<void(const AnnotationLine&)>& line);
+                    internal::FunctionRef<void(const AnnotationLine&)> line);
 
 // The line as the tool prints it: offset and length in columns of eight, the length marked +
 // when cut short, the path indented by two spaces a level, " = " and the value.

@@ -52,7 +52,7 @@ DecodeHint HintOf(std::string_view type, const DecodeError& error, const std::ui
 }
 
 void WriteTextOf(const DumpValue& value, bool compact,
-                 const std::function<void(std::string_view)>& piece) {
+                 internal::FunctionRef<void(std::string_view)> piece) {
   std::visit(
       [&](const auto& held) {
         internal::WriteTextInPieces(
@@ -61,11 +61,13 @@ void WriteTextOf(const DumpValue& value, bool compact,
       value);
 }
 
-void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b, const DifferenceVisitor& visit) {
+void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b,
+                         internal::FunctionRef<void(const FieldDifference&)> visit) {
   std::visit(
       [&](const auto& left, const auto& right) {
         if constexpr (std::is_same_v<decltype(left), decltype(right)>) {
-          ForEachDifference(left, right, visit);
+          // The public visitor holds the reference in place: two pointers, no allocation.
+          ForEachDifference(left, right, DifferenceVisitor(visit));
         } else {
           throw std::invalid_argument("ForEachDifferenceOf: the two values are of different types");
         }

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 
 #include "jobspeci/bytes.h"
 #include "jobspeci/diff.h"
+#include "jobspeci/internal/function_ref.h"
 #include "jobspeci/internal/value_types.h"
 
 namespace zarn::iface::jobspeci::inspect {
@@ -58,11 +58,12 @@ void WithDumpType(std::string_view type, Visitor&& visit) {
 // `compact` its compact text (ToCompactString), handed to `piece` a piece at a time, so that the
 // text of a large value is never held whole.
 void WriteTextOf(const DumpValue& value, bool compact,
-                 const std::function<void(std::string_view)>& piece);
+                 internal::FunctionRef<void(std::string_view)> piece);
 
 // Calls `visit` with each field in which two values of the same type differ, as Diff lists them
 // (ForEachDifference); both must hold the same type.
-void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b, const DifferenceVisitor& visit);
+void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b,
+                         internal::FunctionRef<void(const FieldDifference&)> visit);
 
 // The wire bytes of `value`, as its marshaller writes them (EncodeBytes).
 std::vector<std::uint8_t> EncodedBytes(const DumpValue& value);

@@ -18,31 +18,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The fix that every refusal of a layout gives: the commands whose output is read.
 constexpr std::string_view kLayoutsRead = "give the output of xxd, `od -A x -t x1` or `hexdump -C`";
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsHex(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text) {
-    if (DigitValue(c) < 0) return false;
+    if (internal::HexDigitValue(c) < 0) return false;
   }
   return true;
 }
 
-std::string Hex(std::uint64_t value) {
-  std::string text;
-  do {
-    text.insert(text.begin(), internal::kHexDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  return "0x" + text;
-}
+std::string Hex(std::uint64_t value) { return "0x" + internal::HexDigits(value); }
 
 // A byte as the character columns of xxd, od and hexdump show it.
 char ShownAsCharacter(std::uint8_t byte) {
@@ -246,7 +232,7 @@ class Parser {
   // The bytes of a group of an even number of digits.
   void Digits(const Token& token) {
     for (std::size_t i = 0; i < token.text.size(); ++i) {
-      if (DigitValue(token.text[i]) < 0) {
+      if (internal::HexDigitValue(token.text[i]) < 0) {
         Fail(token.column + i,
              internal::QuotedFragment(token.text.substr(i, 1)) + " is not a hex digit");
       }
@@ -258,8 +244,8 @@ class Parser {
       FailBeyondLimit(token.column, "the text shows");
     }
     for (std::size_t i = 0; i < token.text.size(); i += 2) {
-      const auto high = static_cast<unsigned>(DigitValue(token.text[i]));
-      const auto low = static_cast<unsigned>(DigitValue(token.text[i + 1]));
+      const auto high = static_cast<unsigned>(internal::HexDigitValue(token.text[i]));
+      const auto low = static_cast<unsigned>(internal::HexDigitValue(token.text[i + 1]));
       const auto byte = static_cast<std::uint8_t>(high << 4 | low);
       bytes_.push_back(byte);
       line_bytes_.push_back(byte);
@@ -272,7 +258,7 @@ class Parser {
     if (token.text.size() > 16) Fail(token.column, "an offset of more than 16 digits");
     std::uint64_t offset = 0;
     for (const char c : token.text) {
-      offset = offset << 4 | static_cast<std::uint64_t>(DigitValue(c));
+      offset = offset << 4 | static_cast<std::uint64_t>(internal::HexDigitValue(c));
     }
     if (!base_) {
       base_ = offset;

@@ -1,5 +1,4 @@
-// The tier for the tables, header 9 of 10: the library's one decoder, telling an observer every
-// part of the bytes it reads.
+// The library's one decoder, telling an observer every part of the bytes it reads.
 //
 // The marshallers' Decode, DecodeBytes (jobspeci/bytes.h) and the inspector's views of a dump
 // are all this one walk over the field tables. An observer follows it:

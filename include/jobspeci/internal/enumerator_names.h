@@ -1,5 +1,5 @@
-// The tier for the tables, header 5 of 10: the names of enumeration values, looked up by value (or
-// by name), answering "no name" without formatting any text.
+// The names of enumeration values, looked up by value (or by name), answering "no name" without
+// formatting any text.
 //
 // This library's names are taken at compile time from the rows of enumerations.def. A row's
 // enumerators arrive as the one string the preprocessor makes of them

@@ -1,4 +1,4 @@
-// The tier for the tables, header 6 of 10: how a reader names a field, its path:
+// How a reader names a field, its path:
 //
 //   media.media_weight                 a field of a nested record
 //   page_program[2].media.media_weight  through an element of a sequence

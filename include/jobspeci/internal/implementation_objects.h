@@ -1,4 +1,4 @@
-// The tier for the tables, header 2 of 10: the implementation objects of the six records.
+// The implementation objects of the six records.
 //
 // Each has one member per row of its record's table, in declared order, named as the field:
 // std::optional<T> for an optional or secret field, a plain T for a required one. It has

@@ -1,18 +1,17 @@
-// The tier for the tables, header 4 of 10: the one way in to a record's implementation object, and
-// what a moved-from record does there.
+// The one way in to a record's implementation object, and what a moved-from record does there.
 //
 // A moved-from record has no implementation object. Handed to an operation, it is reported once
 // through the diagnostics log and then acts as a default record; handed in to be stored, it is
 // stored as a default record. Copies, moves, assignment and destruction of it are ordinary and
-// report nothing. The functions below come in two pairs that differ in whether they report:
+// report nothing. Each of the four ways in says in its name what it does with a moved-from
+// record: whether it reports it, and whether it reads a shared default object in its place or
+// revives it with a default object of its own, which it may then change:
 //
-//   ImplOrReportedDefault(record, operation)     for an entry point: reports a moved-from
-//   MutableImplOrReportedRevival(record, op)     record handed to `operation` (its full name)
-//   ImplOrDefault(record)                        for the walks inside one, once the entry point
-//   MutableImplOrRevived(record)                 has reported: silent
-//
-// The const ones read a moved-from record as a shared default object; the mutable ones give it
-// a default object of its own first.
+//   ImplOrReportAndReadDefault(record, operation)  an entry point that reads: reports the record
+//                                                  to `operation` (its full name)
+//   ImplOrReportAndRevive(record, operation)       an entry point that changes the record
+//   ImplOrSilentlyReadDefault(record)              the walks inside an entry point, which has
+//   ImplOrSilentlyRevive(record)                   reported already
 #ifndef JOBSPECI_INTERNAL_MOVED_FROM_H
 #define JOBSPECI_INTERNAL_MOVED_FROM_H
 
@@ -59,12 +58,12 @@ const Impl& DefaultImpl() {
 }
 
 template <class Impl>
-const Impl& ImplOrDefault(const detail::RecordHandle<Impl>& record) {
+const Impl& ImplOrSilentlyReadDefault(const detail::RecordHandle<Impl>& record) {
   const Impl* impl = RecordAccess::Get(record);
   return impl != nullptr ? *impl : DefaultImpl<Impl>();
 }
 template <class Impl>
-Impl& MutableImplOrRevived(detail::RecordHandle<Impl>& record) {
+Impl& ImplOrSilentlyRevive(detail::RecordHandle<Impl>& record) {
   Impl* impl = RecordAccess::GetMutable(record);
   return impl != nullptr ? *impl : RecordAccess::Revive(record);
 }
@@ -85,12 +84,13 @@ template <class Impl>
 }  // namespace misuse
 
 template <class Impl>
-const Impl& ImplOrReportedDefault(const detail::RecordHandle<Impl>& record, const char* operation) {
+const Impl& ImplOrReportAndReadDefault(const detail::RecordHandle<Impl>& record,
+                                       const char* operation) {
   const Impl* impl = RecordAccess::Get(record);
   return impl != nullptr ? *impl : misuse::ReportedDefault<Impl>(operation);
 }
 template <class Impl>
-Impl& MutableImplOrReportedRevival(detail::RecordHandle<Impl>& record, const char* operation) {
+Impl& ImplOrReportAndRevive(detail::RecordHandle<Impl>& record, const char* operation) {
   Impl* impl = RecordAccess::GetMutable(record);
   return impl != nullptr ? *impl : misuse::ReportedRevival(record, operation);
 }
@@ -119,9 +119,9 @@ void AdoptInPlace(std::optional<T>& value, const char* operation) {
 template <class T>
 void ReportMovedFromRecords(const T& value, const char* operation) {
   if constexpr (kIsRecord<T>) {
-    ImplOrReportedDefault(value, operation);
+    ImplOrReportAndReadDefault(value, operation);
   } else if constexpr (kIsSequence<T>) {
-    for (const auto& element : value) ImplOrReportedDefault(element, operation);
+    for (const auto& element : value) ImplOrReportAndReadDefault(element, operation);
   }
 }
 

@@ -1,5 +1,5 @@
-// The tier for the tables: the names nearest to a misspelt one, for the hints of messages that
-// refuse a name (a field, an enumerator, a command):
+// The names nearest to a misspelt one, for the hints of messages that refuse a name (a field, an
+// enumerator, a command):
 //
 //   NearestNames("media_wieght", names)      {"media_weight"}
 //   DidYouMean(NearestNames(...))            "did you mean media_weight?"

@@ -1,5 +1,26 @@
-// The tier for the tables, header 3 of 10: each record's fields in declared order, and the walks
-// over them.
+// Each record's fields in declared order, and the walks over them. One walk of each kind:
+//
+// @code
+//   MediaSettingsImpl a, b;
+//   a.media_weight = 150;
+//
+//   // ForEachField: each row as a type of its own, for a walk over two objects (or none).
+//   const bool equal = ForEachField<MediaSettingsImpl>(
+//       [&](auto row) { return a.*row.member == b.*row.member; });  // false, at media_weight
+//
+//   // ForEachValue: each row's FieldInfo and the member itself, in declared order.
+//   std::string assigned;
+//   ForEachValue(a, [&](const FieldInfo& row, const auto& member) {
+//     if (member.has_value()) assigned += row.name;  // "media_weight"
+//     return true;
+//   });
+//
+//   // FoldValues: the same, threading a state from row to row.
+//   const int count = FoldValues(a, 0, [](const FieldInfo&, const auto& member, int held) {
+//     return held + (member.has_value() ? 1 : 0);
+//   });  // 1
+//   use(equal), use(count);
+// @endcode
 //
 // FieldTable<Impl> describes the rows of a record's table for code, Impl being the record's
 // implementation object (ImplType<MediaSettings> is MediaSettingsImpl):
@@ -37,11 +58,6 @@
 
 #include "jobspeci/internal/implementation_objects.h"
 #include "jobspeci/internal/value_types.h"
-
-// Marks a walk's visitor lambda to be inlined into the walk, which calls it once per row:
-// [&](const FieldInfo& row, const auto& value) JOBSPECI_INLINE_VISITOR { ... }. Without it the
-// compiler keeps one visitor per value type out of line, and every row pays a call.
-#define JOBSPECI_INLINE_VISITOR __attribute__((always_inline))
 
 namespace zarn::iface::jobspeci::internal {
 
@@ -149,18 +165,19 @@ State FoldValues(Impl& impl, State state, Visitor&& visit) {
 // The table of each record: its name, the members as a type list and the rows' FieldInfo as an
 // array, both in declared order.
 #define JOBSPECI_REFLECTION_MEMBER(kind, name, Stem, T) , MemberOf<&Self::name>
-#define JOBSPECI_REFLECTION_INFO(kind, name, Stem, T)                                    \
-  , FieldInfo {                                                                          \
-#name, #Stem, FieldKind::kind, FieldKind::kind == FieldKind::Secret, "; " #name "=", \
-        "; " #name "='none'"                                                             \
-  }
-#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                        \
-  template <>                                                                                      \
-  struct FieldTable<Record##Impl> {                                                                \
-    using Self = Record##Impl;                                                                     \
-    static constexpr std::string_view kRecordName = #Record;                                       \
-    using Members = MemberList<JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_REFLECTION_MEMBER))>;           \
-    static constexpr FieldInfo kInfos[] = {JOBSPECI_DROP_FIRST(FIELDS(JOBSPECI_REFLECTION_INFO))}; \
+// Each row with a trailing comma, which an array's braces allow after the last.
+// clang-format off
+#define JOBSPECI_REFLECTION_INFO(kind, name, Stem, T)                                            \
+  FieldInfo{#name, #Stem, FieldKind::kind, FieldKind::kind == FieldKind::Secret, "; " #name "=", \
+            "; " #name "='none'"},
+// clang-format on
+#define JOBSPECI_RECORD_ROW(Record, FIELDS)                                                  \
+  template <>                                                                                \
+  struct FieldTable<Record##Impl> {                                                          \
+    using Self = Record##Impl;                                                               \
+    static constexpr std::string_view kRecordName = #Record;                                 \
+    using Members = WithoutFirst<MemberList<void FIELDS(JOBSPECI_REFLECTION_MEMBER)>>::type; \
+    static constexpr FieldInfo kInfos[] = {FIELDS(JOBSPECI_REFLECTION_INFO)};                \
   };
 
 namespace zarn::iface::jobspeci::internal {

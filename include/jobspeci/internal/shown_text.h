@@ -1,8 +1,7 @@
-// The tier for the tables, header 7 of 10: how a text is shown to a person. Whatever the library,
-// its JSON library, its tools and its Python module show a person (a value in Diff or the
-// inspector, a key or a fragment of input in a message, a file name) passes through the one
-// escape here, so that no byte of it acts on a terminal and two different texts never read the
-// same:
+// How a text is shown to a person. Whatever the library, its JSON library, its tools and its Python
+// module show a person (a value in Diff or the inspector, a key or a fragment of input in a
+// message, a file name) passes through the one escape here, so that no byte of it acts on a
+// terminal and two different texts never read the same:
 //
 //   printable ASCII      as it is; a backslash doubled, and in quotes a double quote as \"
 //   newline, tab         \n, \t
@@ -18,13 +17,41 @@
 #define JOBSPECI_INTERNAL_SHOWN_TEXT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zarn::iface::jobspeci::internal {
 
-// The digits of hexadecimal text, lower case.
+// The digits of hexadecimal text, lower case: the one table of them, for every hexadecimal text
+// that the library, its tools and its tests write or read.
 inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+// The value of a hexadecimal digit of either case, 0 to 15; -1 for any other character. A digit
+// is lower case where kHexDigits[value] is the digit itself.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Appends `value` in hexadecimal digits, lower case, at least `least` of them (zeros in front):
+// AppendHexDigits(out, 0x2a, 4) appends 002a.
+inline void AppendHexDigits(std::string& out, std::uint64_t value, std::size_t least = 1) {
+  constexpr std::size_t kMostDigits = 16;
+  std::size_t digits = 1;
+  while (digits < kMostDigits && (value >> (4 * digits)) != 0) ++digits;
+  if (least > digits) out.append(least - digits, '0');
+  for (std::size_t i = digits; i-- > 0;) out += kHexDigits[(value >> (4 * i)) & 0xF];
+}
+
+// `value` in hexadecimal digits, as AppendHexDigits writes them.
+inline std::string HexDigits(std::uint64_t value, std::size_t least = 1) {
+  std::string digits;
+  AppendHexDigits(digits, value, least);
+  return digits;
+}
 
 // The most characters of a fragment of input that a message shows: past it, the fragment is cut
 // and its length given.

@@ -1,8 +1,10 @@
-// The tier for the tables, header 10 of 10: the text of a value handed out in pieces as it is
-// written, for a caller that sends it on (the inspector writes it to its output) and need not hold
-// all of it: the text of a ticket of many page ranges runs to more than twenty times its bytes.
+// The text of a value handed out in pieces as it is written, for a caller that sends it on (the
+// inspector writes it to its output) and need not hold all of it: the text of a ticket of many page
+// ranges runs to more than twenty times its bytes.
 //
-//   WriteTextInPieces(ticket, TextForm::kFull, [&](std::string_view piece) { out << piece; });
+// @code
+//   WriteTextInPieces(ticket, TextForm::kFull, [](std::string_view piece) { std::cout << piece; });
+// @endcode
 //
 // The pieces, joined, are exactly toString (or the sequence's stream operator) and
 // ToCompactString, or the shown form; each is at most a few tens of kilobytes, but for one value's
@@ -10,9 +12,9 @@
 #ifndef JOBSPECI_INTERNAL_TEXT_PIECES_H
 #define JOBSPECI_INTERNAL_TEXT_PIECES_H
 
-#include <functional>
 #include <string_view>
 
+#include "jobspeci/internal/function_ref.h"
 #include "jobspeci/jobspeci_export.h"
 
 namespace zarn::iface::jobspeci::internal {
@@ -29,7 +31,7 @@ enum class TextForm {
 // sequences.
 template <class Value>
 JOBSPECI_EXPORT void WriteTextInPieces(const Value& value, TextForm form,
-                                       const std::function<void(std::string_view)>& piece);
+                                       FunctionRef<void(std::string_view)> piece);
 
 }  // namespace zarn::iface::jobspeci::internal
 

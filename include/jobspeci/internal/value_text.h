@@ -1,5 +1,5 @@
-// The tier for the tables, header 8 of 10: the text of one value, written once for every form in
-// which the library and its tools show values:
+// The text of one value, written once for every form in which the library and its tools show
+// values:
 //
 //                          record text (toString)      shown (Diff, the inspector)
 //   text                   Satin 150                   "Satin 150", escaped (shown_text.h)

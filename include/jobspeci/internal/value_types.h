@@ -1,29 +1,8 @@
-// The tier for the tables, header 1 of 10: the kinds of value a field can hold, and the types that
-// code written once for all records serves, as type lists. Light to compile: it needs the record
-// headers only, not the implementation objects.
+// The kinds of value a field can hold, and the types that code written once for all records serves,
+// as type lists. Light to compile: it needs the record headers only, not the implementation
+// objects.
 //
-// The tier (the headers of jobspeci/internal/) is what the library's own code, its JSON
-// library, its tools, its tests and its Python module share to walk the field tables. It is
-// internal: installed, because the public headers use record_list.def, but not part of the
-// interface that components build on, and free to change in any release. A component reads and
-// writes records through their accessors, marshallers, text, JSON and Diff.
-//
-//   value_types.h             ValueKind and kValueKind<T>; Records, Sequences, ForEachType,
-//                             TypeName; the colorprefs enumerations (ColorprefsEnumerations)
-//   record_list.def           the records and sequences as rows, for code stamped out per type
-//   implementation_objects.h  the six implementation objects, one member per field
-//   reflection.h              each record's fields in declared order, and the walks over them
-//   moved_from.h              the one way in to a record's implementation object
-//   enumerator_names.h        the name of an enumeration value, or no name, without formatting;
-//                             every enumeration's names in value order, Enumerations
-//   field_path.h              how a reader names a field: page_program[2].media.media_weight
-//   nearest_names.h           the names nearest to a misspelt one, for the hints of messages
-//   shown_text.h              how a text is shown to a person: the one escape of every byte
-//                             outside printable ASCII, for values and messages
-//   value_text.h              the text of one value, as the record text or the inspector shows
-//   decode_observer.h         the library's one decoder, telling an observer what it reads
-//   text_pieces.h             a record's or a sequence's text in pieces, for texts too long to
-//                             hold whole
+// One header of the tier for the tables, whose index is tier.h.
 #ifndef JOBSPECI_INTERNAL_VALUE_TYPES_H
 #define JOBSPECI_INTERNAL_VALUE_TYPES_H
 
@@ -38,12 +17,6 @@
 #include "jobspeci/ticket_settings.h"
 #include "pagemarks/pagemarks.h"
 
-// The arguments after the first: JOBSPECI_DROP_FIRST(, a, b) is a, b. A row macro that writes
-// each item with a leading comma makes a list of a table's rows, which this turns into a list
-// of arguments: Record(JOBSPECI_DROP_FIRST(FIELDS(ARGUMENT_WITH_LEADING_COMMA))).
-#define JOBSPECI_DROP_FIRST(...) JOBSPECI_DROP_FIRST_I(__VA_ARGS__)
-#define JOBSPECI_DROP_FIRST_I(first, ...) __VA_ARGS__
-
 namespace zarn::iface::jobspeci::internal {
 
 // --- Type lists ---------------------------------------------------------------------------------
@@ -53,11 +26,13 @@ struct TypeList {
   static constexpr std::size_t kSize = sizeof...(Types);
 };
 
+// A list (a TypeList, or any template of types) without its first type: the lists below are
+// written as List<void, then each row with a leading comma>.
 template <class List>
 struct WithoutFirst;
-template <class First, class... Rest>
-struct WithoutFirst<TypeList<First, Rest...>> {
-  using type = TypeList<Rest...>;
+template <template <class...> class List, class First, class... Rest>
+struct WithoutFirst<List<First, Rest...>> {
+  using type = List<Rest...>;
 };
 
 template <class... Lists>
