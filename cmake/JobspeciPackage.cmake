@@ -79,10 +79,10 @@ if(TARGET jobspeci-inspect-manual)
   install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 endif()
 
-# json.h only with the library that defines what it declares.
+# json.h and descriptor_json.h only with the library that defines what they declare.
 set(headers_left_out)
 if(NOT TARGET jobspeci_json)
-  set(headers_left_out PATTERN json.h EXCLUDE)
+  set(headers_left_out PATTERN json.h EXCLUDE PATTERN descriptor_json.h EXCLUDE)
 endif()
 install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/include/
