@@ -45,10 +45,10 @@ JOBSPECI_JSON_EXPORT Descriptor DescriptorFromJson(std::string_view json);
 // FromJson reads: each record's field names and no others, its required fields, null where an
 // optional field may be unassigned, enumerators by name or values as integers in 32 bits, ints in
 // 32 bits, texts as strings or {"base64": ...} in canonical base64, the pincode not masked. What
-// no schema says, FromJson checks besides: a key given twice, the depth and the length of the
-// input, an integer written with a fraction or an exponent (1.0). Its descriptions give each
-// field's kind and type, and the owner of an outside component's type. Indented by `indent`
-// spaces a level, or on one line for a negative `indent`.
+// no schema says, FromJson checks besides: a key given twice, a string holding a lone surrogate,
+// the length of the input, an integer written with a fraction or an exponent (1.0). Its
+// descriptions give each field's kind and type, and the owner of an outside component's type.
+// Indented by `indent` spaces a level, or on one line for a negative `indent`.
 //
 // @code
 //   std::cout << JsonFormSchema(Describe()) << '\n';  // what jobspeci-inspect schema prints

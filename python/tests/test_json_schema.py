@@ -11,7 +11,7 @@ import subprocess
 from typing import Any, Callable
 
 import pytest
-from hypothesis import given, settings
+from hypothesis import given
 from jsonschema import Draft202012Validator
 
 import jobspeci
@@ -176,7 +176,7 @@ def test_the_field_cases_hold_both_verdicts_for_every_mistake_the_issue_names() 
 @pytest.mark.parametrize("cls", RECORD_CLASSES, ids=CLASS_IDS)
 def test_any_dict_gets_the_schemas_verdict_from_json_gives(cls: type,
                                                            validators: dict[str, Draft202012Validator]) -> None:
-    @settings(PROPERTY_SETTINGS, max_examples=100)
+    @PROPERTY_SETTINGS
     @given(dict_forms(cls))
     def check(form: dict[str, Any]) -> None:
         reads = from_json_reads(cls, form)
@@ -282,12 +282,14 @@ JSON_LIBRARY_INPUTS = [
     ("TraysConfigurationList", '[{"tray_id":1,"media":{}},{"tray_id":"2"}]', False),
     ("PageRangesList", '[]', True),
     ("PageRangesList", '[{"page_range_type":"SUBSETFLAG_BODY","media":{"media_weight":80}}]', True),
+    ("TicketSettings", '{"page_program":[{"page_range_type":0,"misc":{"page_numbers":{"enabled":true,'
+     '"first_number":1,"prefix":{"base64":"/w=="}}}}]}', True),
 ]
 
 # What FromJson refuses and no schema can: a key given twice (json.loads keeps the last), an
 # integer written with a fraction or an exponent (JSON Schema counts 1.0 as an integer), a string
 # with a lone surrogate (no UTF-8 stands for it; json.loads takes it). Nesting past 32 levels
-# needs no row: the schema itself admits five at most.
+# needs no row: the schema itself admits six at most.
 BEYOND_THE_SCHEMA = [
     ("TicketSettings", '{"job_name":"a","job_name":"b"}'),
     ("TicketSettings", '{"job_name":null,"job_name":"x"}'),

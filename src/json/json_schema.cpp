@@ -157,9 +157,9 @@ std::string RootDescription(const Descriptor& descriptor, std::string_view root)
          descriptor.library_version + " reads it: a record an object of its fields by name, a " +
          "sequence an array. $defs holds the schema of each record, sequence and enumeration, " +
          "to check the JSON of another value type against (#/$defs/MediaSettings). FromJson " +
-         "checks besides what no schema says: a key given twice, nesting deeper than " +
-         std::to_string(kJsonMaxDepth) + " levels, input longer than its limit (" +
-         std::to_string(kJsonMaxBytes >> 20) + " MiB unless raised), and an integer written " +
+         "checks besides what no schema says: a key given twice, a string holding a lone " +
+         "surrogate, input longer than its limit (" + std::to_string(kJsonMaxBytes >> 20) +
+         " MiB unless raised), and an integer written " +
          "with a fraction or an exponent (1.0, 1e2), which JSON Schema counts as an integer.";
 }
 

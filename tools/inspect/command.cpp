@@ -675,8 +675,9 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
       "Its root is a TicketSettings, and $defs holds a schema for each record,\n"
       "sequence and enumeration (#/$defs/MediaSettings), made from the descriptor.\n"
       "It is installed as share/jobspeci/ticket-settings.schema.json. It refuses\n"
-      "what encode refuses, but for what no schema says: a key given twice, nesting\n"
-      "too deep, input past encode's --max-input, an integer written as 1.0 or 1e2.");
+      "what encode refuses, but for what no schema says: a key given twice, a lone\n"
+      "surrogate (\"\\ud800\"), input past encode's --max-input, an integer written as\n"
+      "1.0 or 1e2.");
   std::string old_descriptor;
   std::string new_descriptor;
   CLI::App* compat = app.add_subcommand(
