@@ -6,8 +6,9 @@
 #   json      libjobspeci_json.so.0                             libjobspeci-json0
 #   dev       headers, the libraries' links, the CMake package
 #             with its json component, the pkg-config files     libjobspeci-dev
-#   tools     jobspeci-inspect, its manual page and the CMake
-#             package's tools component                         jobspeci-tools
+#   tools     jobspeci-inspect, its manual page, the JSON Schema
+#             of the JSON form and the CMake package's tools
+#             component                                         jobspeci-tools
 #   python    the Python module (python/CMakeLists.txt)         python3-jobspeci
 # find_package(jobspeci CONFIG) brings jobspeci::jobspeci and the stand-ins; COMPONENTS json
 # adds jobspeci::json, COMPONENTS tools jobspeci::jobspeci-inspect.
@@ -77,6 +78,11 @@ endif()
 if(TARGET jobspeci-inspect-manual)
   get_target_property(manual_page jobspeci-inspect-manual JOBSPECI_MANUAL_PAGE)
   install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+endif()
+# The JSON Schema that it prints (tools/inspect/CMakeLists.txt), for editors and validators.
+if(TARGET jobspeci-inspect-schema)
+  get_target_property(json_schema jobspeci-inspect-schema JOBSPECI_JSON_SCHEMA)
+  install(FILES ${json_schema} DESTINATION ${CMAKE_INSTALL_DATADIR}/jobspeci COMPONENT tools)
 endif()
 
 # json.h and descriptor_json.h only with the library that defines what they declare.
@@ -148,6 +154,9 @@ if(TARGET jobspeci-inspect)
 endif()
 if(TARGET jobspeci-inspect-manual)
   add_dependencies(installables jobspeci-inspect-manual)
+endif()
+if(TARGET jobspeci-inspect-schema)
+  add_dependencies(installables jobspeci-inspect-schema)
 endif()
 if(TARGET jobspeci_python_stub)
   add_dependencies(installables jobspeci_python_stub)  # the module, and its stub made from it

@@ -72,7 +72,8 @@ struct JsonOptions {
 };
 
 // The deepest nesting that FromJson reads: 32 levels of objects and arrays, the outermost one
-// included, are read, and a 33rd is an error. The records' own JSON nests five levels at most.
+// included, are read, and a 33rd is an error. The records' own JSON nests six levels at most (a
+// page range's page numbers' prefix in base64, in a ticket).
 inline constexpr int kJsonMaxDepth = 32;
 // The longest input that FromJson reads unless JsonReadOptions raise it: 64 MiB, about a hundred
 // times a ticket of a thousand page ranges.

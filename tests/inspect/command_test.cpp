@@ -348,12 +348,12 @@ TEST(CommandTest, TheCommandLineNamesTheMistake) {
        {"decod", "ticket.bin"},
        "",
        "jobspeci-inspect: unknown subcommand \"decod\"; the subcommands are decode, encode, diff, "
-       "example, describe and compat; did you mean decode?\n"},
+       "example, describe, schema and compat; did you mean decode?\n"},
       {"unknown_subcommand_near_to_none",
        {"zzzz"},
        "",
        "jobspeci-inspect: unknown subcommand \"zzzz\"; the subcommands are decode, encode, diff, "
-       "example, describe and compat\n"},
+       "example, describe, schema and compat\n"},
       {"misspelt_type",
        {"decode", "-t", "TicketSetings"},
        "",
@@ -364,6 +364,11 @@ TEST(CommandTest, TheCommandLineNamesTheMistake) {
        {},
        "",
        "jobspeci-inspect: A subcommand is required (--help lists the options)\n"},
+      {"schema_takes_no_input",
+       {"schema", "ticket.json"},
+       "",
+       "jobspeci-inspect: The following argument was not expected: ticket.json (--help lists the "
+       "options)\n"},
   };
   for (const TroubleCase& trouble : cases) ExpectTrouble(trouble);
 }

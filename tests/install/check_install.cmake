@@ -149,4 +149,12 @@ if(INSPECT)
     message(FATAL_ERROR "the installed jobspeci-inspect decodes its example as ${last_output}")
   endif()
   message(STATUS "installed jobspeci-inspect: decodes its example")
+  # The JSON Schema installed beside it is the one it prints.
+  run(${inspect} schema)
+  file(READ ${prefix}/share/jobspeci/ticket-settings.schema.json installed_schema)
+  if(NOT installed_schema STREQUAL last_output)
+    message(FATAL_ERROR "share/jobspeci/ticket-settings.schema.json is not what the installed "
+                        "jobspeci-inspect schema prints")
+  endif()
+  message(STATUS "installed jobspeci-inspect: its JSON Schema is installed")
 endif()

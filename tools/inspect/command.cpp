@@ -38,8 +38,8 @@ namespace {
 
 constexpr const char* kProgram = "jobspeci-inspect";
 constexpr const char* kDefaultType = "TicketSettings";
-constexpr const char* kSubcommands[] = {"decode",  "encode",   "diff",
-                                        "example", "describe", "compat"};
+constexpr const char* kSubcommands[] = {"decode",   "encode", "diff",  "example",
+                                        "describe", "schema", "compat"};
 
 // Trouble that ends the run with one line on the error stream and exit status 2.
 class Trouble : public std::runtime_error {
@@ -157,6 +157,7 @@ class Runner {
   int Diff(const std::string& first, const std::string& second, const InputOptions& options);
   int Example(bool hex);
   int Describe(const std::string& canonical);
+  int Schema();
   int Compat(const std::string& old_file, const std::string& new_file);
 
  private:
@@ -483,6 +484,11 @@ int Runner::Describe(const std::string& canonical) {
   return kExitSuccess;
 }
 
+int Runner::Schema() {
+  Print(JsonFormSchema(jobspeci::Describe()) + "\n");
+  return kExitSuccess;
+}
+
 int Runner::Compat(const std::string& old_file, const std::string& new_file) {
   if (old_file == "-" && new_file == "-") {
     throw Trouble("only one of the two descriptors can be read from -");
@@ -663,6 +669,15 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
       "required or optional, secret, wire form), the sequences and the enumerations, and the\n"
       "two fingerprints: of what the bytes depend on (wire) and of that and the names\n"
       "(names). docs/descriptor.md gives its format.");
+  CLI::App* schema = app.add_subcommand(
+      "schema", "Prints the JSON Schema (draft 2020-12) of the JSON form that encode reads");
+  schema->footer(
+      "Its root is a TicketSettings, and $defs holds a schema for each record,\n"
+      "sequence and enumeration (#/$defs/MediaSettings), made from the descriptor.\n"
+      "It is installed as share/jobspeci/ticket-settings.schema.json. It refuses\n"
+      "what encode refuses, but for what no schema says: a key given twice, a lone\n"
+      "surrogate (\"\\ud800\"), input past encode's --max-input, an integer written as\n"
+      "1.0 or 1e2.");
   std::string old_descriptor;
   std::string new_descriptor;
   CLI::App* compat = app.add_subcommand(
@@ -699,6 +714,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
   if (*diff) return runner.Diff(first, second, diff_options);
   if (*describe) return runner.Describe(canonical);
+  if (*schema) return runner.Schema();
   if (*compat) return runner.Compat(old_descriptor, new_descriptor);
   return runner.Example(example_hex);
 }
