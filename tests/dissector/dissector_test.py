@@ -265,6 +265,28 @@ class MatchesTheInspector(unittest.TestCase):
                    if field.get("name") == "_ws.expert.message"]
         self.assertEqual([expert.get("show") for expert in experts], [message])
 
+    def test_the_example_cut_at_every_length(self):
+        """Each packet a dump of its own, handed to the dissector whole (text2pcap -P): every
+        cut of the example is shown and reported as the inspector shows and reports it, in a
+        text, an int, a presence byte, a count and a sibling's value alike."""
+        example = self.dumps.example
+        cuts = [example[:length] for length in range(1, len(example))]
+        text = write("cuts.txt", "".join(hex_dump(cut) for cut in cuts).encode())
+        run([TEXT2PCAP, "-q", "-P", "jobspeci", text, path_of("cuts.pcap")])
+        shown = tickets(path_of("cuts.pcap"))
+        self.assertEqual(len(shown), len(cuts))
+        parts_cut = set()
+        for cut, ticket in zip(cuts, shown):
+            with self.subTest(length=len(cut)):
+                lines, message = annotation(write("cut-at.bin", cut))
+                self.assertEqual(shown_lines(ticket), lines)
+                experts = [field.get("show") for field in ticket.iter("field")
+                           if field.get("name") == "_ws.expert.message"]
+                self.assertEqual(experts, [message])
+                parts_cut.add(re.search(r"\((.*?)\): ", message)[1])
+        self.assertEqual(parts_cut, {"presence byte", "value", "length", "text", "count",
+                                     "colorprefs value", "pagemarks value"})
+
     def test_every_part_is_named_after_its_record_field(self):
         """The items of values, texts, counts and siblings' values are the protocol field of
         the record field whose path their field item has."""
@@ -416,14 +438,24 @@ class BadInput(unittest.TestCase):
         self.assertIn("the count at offset 17 of page_program, 2147483647 elements", message)
 
     def test_random_bytes_on_the_port(self):
+        """Random segments, and copies of the example with a few bytes changed at random, which
+        reach the fields deep inside it."""
         generator = random.Random(27)
-        segments = [bytes(generator.getrandbits(8) for _ in range(generator.randint(1, 1460)))
-                    for _ in range(400)]
-        pcap = capture("random.pcap", segments)
-        for arguments in [(), ("-o", "tcp.desegment_tcp_streams:FALSE")]:
-            with self.subTest(arguments):
-                tree = tshark(pcap, "-V", *arguments)
-                self.assertIn("jobspeci", tree)
+        noise = [bytes(generator.getrandbits(8) for _ in range(generator.randint(1, 1460)))
+                 for _ in range(400)]
+        example = Dumps.get().example
+        mutants = []
+        for _ in range(400):
+            mutant = bytearray(example)
+            for _ in range(generator.randint(1, 4)):
+                mutant[generator.randrange(len(mutant))] = generator.getrandbits(8)
+            mutants.append(bytes(mutant))
+        for name, segments in [("noise", noise), ("mutants", mutants)]:
+            pcap = capture(name + ".pcap", segments)
+            for arguments in [(), ("-o", "tcp.desegment_tcp_streams:FALSE")]:
+                with self.subTest(name=name, arguments=arguments):
+                    tree = tshark(pcap, "-V", *arguments)
+                    self.assertIn("jobspeci ", tree)
 
 
 class Loads(unittest.TestCase):

@@ -35,8 +35,8 @@ std::string Hex16(std::uint64_t value) { return internal::HexDigits(value, 16); 
 
 void AppendField(std::string& lua, const FieldDescription& field) {
   lua += "      { name = " + LuaString(field.name) + ", kind = " + LuaString(field.kind) +
-         ", type = " + LuaString(field.type) + ", required = " + LuaBool(field.required) +
-         ", secret = " + LuaBool(field.secret) + ",\n        form = " + LuaString(field.wire.form) +
+         ", type = " + LuaString(field.type) + ",\n        required = " + LuaBool(field.required) +
+         ", secret = " + LuaBool(field.secret) + ", form = " + LuaString(field.wire.form) +
          ", width = " + std::to_string(field.wire.width) +
          ", owner = " + LuaString(field.wire.owner) + " },\n";
 }

@@ -7,7 +7,11 @@ local kSecretMask = "****"
 local kCutShort = "(cut short)"
 
 local records, sequences, enumerations = {}, {}, {}
-for _, record in ipairs(descriptor.records) do records[record.name] = record end
+for _, record in ipairs(descriptor.records) do
+  records[record.name] = record
+  -- Each field knows its record, whose protocol field it is.
+  for _, field in ipairs(record.fields) do field.record = record.name end
+end
 for _, sequence in ipairs(descriptor.sequences) do sequences[sequence.name] = sequence end
 for _, enumeration in ipairs(descriptor.enumerations) do
   local names = {}
@@ -396,11 +400,6 @@ walk_record = function(walk, record, at)
   local position = at
   for _, field in ipairs(record.fields) do position = walk_field(walk, field, position) end
   return position
-end
-
--- The fields of the records know their record.
-for _, record in ipairs(descriptor.records) do
-  for _, field in ipairs(record.fields) do field.record = record.name end
 end
 
 -- Walks one value of `type_name` from `base`: its end, or the stop where the bytes ran out.
