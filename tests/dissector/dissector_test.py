@@ -221,13 +221,22 @@ class MatchesTheInspector(unittest.TestCase):
     def assertShownAsAnnotated(self, ticket, dump_file, dump_type="TicketSettings"):
         lines, message = annotation(dump_file, dump_type)
         self.assertEqual(shown_lines(ticket), lines)
-        # The parts cover every byte once, up to where the bytes ran out.
+        # The parts, and the expert info over the part that the bytes ran out in, cover every
+        # byte once.
+        pieces = [(offset, length, path) for offset, length, path, _, _ in parts(ticket)]
+        base = int(ticket.get("pos"))
+        # The expert info's bytes are those of the item that holds it.
+        for item in ticket.iter("field"):
+            for expert in item.findall("field"):
+                if expert.get("name") == "_ws.expert" and expert.find(
+                        "field[@name='jobspeci.malformed']") is not None:
+                    pieces.append((int(item.get("pos")) - base, int(item.get("size")), "error"))
         position = 0
-        for offset, length, path, _, _ in sorted(parts(ticket), key=lambda part: part[0]):
+        for offset, length, path in sorted(pieces):
             self.assertEqual(offset, position, path)
             position += length
-        self.assertEqual(position, lines[0][1] if message is None else
-                         int(re.match(r"truncated at offset (\d+)", message)[1]))
+        self.assertEqual(position, lines[0][1])
+        self.assertEqual(len(pieces) > len(parts(ticket)), message is not None)
 
     def test_each_dump_in_a_segment_of_its_own(self):
         dumps = self.dumps
@@ -279,7 +288,7 @@ class MatchesTheInspector(unittest.TestCase):
         for cut, ticket in zip(cuts, shown):
             with self.subTest(length=len(cut)):
                 lines, message = annotation(write("cut-at.bin", cut))
-                self.assertEqual(shown_lines(ticket), lines)
+                self.assertShownAsAnnotated(ticket, path_of("cut-at.bin"))
                 experts = [field.get("show") for field in ticket.iter("field")
                            if field.get("name") == "_ws.expert.message"]
                 self.assertEqual(experts, [message])

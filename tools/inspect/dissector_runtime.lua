@@ -144,6 +144,8 @@ local function enumeration_text(type_name, value, sibling)
   return text
 end
 
+local function bytes_text(count) return count .. (count == 1 and " byte" or " bytes") end
+
 local function count_text(count)
   if count < 0 then return "empty (count " .. count .. ")" end
   return count .. (count == 1 and " element" or " elements")
@@ -160,8 +162,11 @@ local function new_walk(tvb, base, tree)
     least_end = base, beyond = nil }, Walk)
 end
 
-function Walk:stop(part, at, needed, at_least)
+-- `part_at` is where the part began: before `at` where a sibling's marshaller read some of its
+-- bytes.
+function Walk:stop(part, at, needed, at_least, part_at)
   error({ jobspeci_stop = true, part = part, at = at, needed = needed, at_least = at_least,
+    part_at = part_at or at,
     path = self.open[#self.open].path }, 0)
 end
 
@@ -249,7 +254,7 @@ local function walk_sibling_record(walk, field, at)
   local part = field.owner .. " value"
   local shortfall = function(position, count)
     if walk.limit - position < count then
-      walk:stop(part, position, walk.limit - position + 1, true)
+      walk:stop(part, position, walk.limit - position + 1, true, at)
     end
   end
   local position, pieces, items = at, {}, {}
@@ -271,7 +276,8 @@ local function walk_sibling_record(walk, field, at)
     else -- a text
       shortfall(position, 4)
       local length = walk.tvb(position, 4):le_uint()
-      items[#items + 1] = { fields.length, position, 4, length, "Length: " .. length, true }
+      items[#items + 1] = { fields.length, position, 4, length, "Length: " .. bytes_text(length),
+        true }
       position = position + 4
       shortfall(position, length)
       local text = walk.tvb:raw(position, length)
@@ -329,7 +335,7 @@ local function walk_value(walk, field, at)
   elseif kind == "text" then
     walk:need(at, 4, "length")
     local length = walk.tvb(at, 4):le_uint()
-    walk:add(fields.length, at, 4, length, "Length: " .. length, true)
+    walk:add(fields.length, at, 4, length, "Length: " .. bytes_text(length), true)
     walk:announce(at, length, at + 4 + length, false)
     walk:need(at + 4, length, "text")
     local shown = field.secret and kSecretMask or
@@ -352,7 +358,7 @@ local function walk_value(walk, field, at)
     local count = walk.tvb(at, 4):le_int()
     local entry = walk.open[#walk.open]
     entry.value = count_text(count)
-    walk:add(protofield, at, 4, count, "Count: " .. count, true)
+    walk:add(protofield, at, 4, count, "Count: " .. entry.value, true)
     local element = sequences[field.type].element
     if count > 0 then
       walk:announce(at, count, at + 4 + count * least_size_of_record(element), true)
@@ -378,9 +384,10 @@ local function walk_field(walk, field, at)
   if not field.required then
     walk:need(position, 1, "presence byte")
     local byte = walk.tvb(position, 1):uint()
-    local shown = byte == 0 and "absent" or "present"
-    walk:add(fields.presence_byte, position, 1, byte, "Presence byte: " .. shown .. " (" ..
-      hex_byte(byte) .. ")")
+    -- As the inspector's parts say it: 'none', present, or present (byte 0x07).
+    local shown = byte == 0 and kUnassigned or
+      (byte == 1 and "present" or "present (byte " .. hex_byte(byte) .. ")")
+    walk:add(fields.presence_byte, position, 1, byte, "Presence byte: " .. shown)
     position = position + 1
     if byte == 0 then
       entry.value = kUnassigned
@@ -426,7 +433,6 @@ end
 
 -- The inspector's message for a stop: "truncated at offset 399 in
 -- page_program[1].media.media_type (value): 4 bytes needed, 1 remains".
-local function bytes_text(count) return count .. (count == 1 and " byte" or " bytes") end
 local function stop_message(stop, base, limit)
   local remaining = limit - stop.at
   local message = "truncated at offset " .. (stop.at - base) .. " in " .. stop.path .. " (" ..
@@ -495,9 +501,11 @@ function proto.dissector(tvb, pinfo, tree)
       local displayed = walk_dump(tvb, offset, tree, type_name)
       local innermost = displayed.walk.open[#displayed.walk.open]
       local target = innermost and innermost.item or displayed.walk.top
-      target:add_tvb_expert_info(malformed, tvb(stop.at, size - stop.at), message)
+      -- Over the part that the bytes ran out in, to their end.
+      local cut = tvb(stop.part_at, size - stop.part_at)
+      target:add_tvb_expert_info(malformed, cut, message)
       if pinfo.can_desegment > 0 then
-        target:add_tvb_expert_info(not_reassembled, tvb(stop.at, size - stop.at),
+        target:add_tvb_expert_info(not_reassembled, cut,
           "not reassembled: the ticket would take at least " .. bytes_text(wanted_end - offset) ..
           ", more than jobspeci.largest_ticket, " .. bytes_text(largest))
       end
