@@ -7,7 +7,8 @@
 #                           in its place on a controller
 #   libjobspeci-json0       jobspeci::json
 #   libjobspeci-dev         headers, the CMake package, the pkg-config files
-#   jobspeci-tools          jobspeci-inspect, its manual page and the JSON Schema it prints
+#   jobspeci-tools          jobspeci-inspect, its manual page, the JSON Schema it prints and
+#                           its dissector for tshark
 #   python3-jobspeci        the Python module, for Debian's python3
 #
 # The dependencies on shared libraries come from dpkg-shlibdeps, which reads the shlibs lines
@@ -87,8 +88,10 @@ debug job tickets: it prints their text, where every field lies, the fields in
 which two dumps differ, and their JSON form, which it also encodes back.
 .
 The package also holds its manual page, the JSON Schema of the JSON form
-(/usr/share/jobspeci/ticket-settings.schema.json) and the tools component of
-jobspeci's CMake package.")
+(/usr/share/jobspeci/ticket-settings.schema.json), the dissector of job tickets
+on a TCP stream for tshark and Wireshark that it writes
+(/usr/share/jobspeci/jobspeci.lua) and the tools component of jobspeci's CMake
+package.")
 
 set(package_python python3-jobspeci)
 set(section_python python)

@@ -7,7 +7,8 @@
 #   dev       headers, the libraries' links, the CMake package
 #             with its json component, the pkg-config files     libjobspeci-dev
 #   tools     jobspeci-inspect, its manual page, the JSON Schema
-#             of the JSON form and the CMake package's tools
+#             of the JSON form, its dissector for tshark and the
+#             CMake package's tools
 #             component                                         jobspeci-tools
 #   python    the Python module (python/CMakeLists.txt)         python3-jobspeci
 # find_package(jobspeci CONFIG) brings jobspeci::jobspeci and the stand-ins; COMPONENTS json
@@ -85,6 +86,12 @@ if(TARGET jobspeci-inspect-schema)
   install(FILES ${json_schema} DESTINATION ${CMAKE_INSTALL_DATADIR}/jobspeci COMPONENT tools)
 endif()
 
+# The dissector for tshark that the program writes (tools/inspect/CMakeLists.txt), beside it.
+if(TARGET jobspeci-dissector)
+  get_target_property(dissector jobspeci-dissector JOBSPECI_DISSECTOR)
+  install(FILES ${dissector} DESTINATION ${CMAKE_INSTALL_DATADIR}/jobspeci COMPONENT tools)
+endif()
+
 # json.h and descriptor_json.h only with the library that defines what they declare.
 set(headers_left_out)
 if(NOT TARGET jobspeci_json)
@@ -151,6 +158,9 @@ add_custom_target(installables)
 add_dependencies(installables ${jobspeci_targets} jobspeci_contract_header)
 if(TARGET jobspeci-inspect)
   add_dependencies(installables jobspeci-inspect)
+endif()
+if(TARGET jobspeci-dissector)
+  add_dependencies(installables jobspeci-dissector)
 endif()
 if(TARGET jobspeci-inspect-manual)
   add_dependencies(installables jobspeci-inspect-manual)

@@ -20,6 +20,7 @@
 
 #include "annotate.h"
 #include "compat.h"
+#include "dissector.h"
 #include "dump_types.h"
 #include "example_ticket.h"
 #include "hex_dump.h"
@@ -38,8 +39,8 @@ namespace {
 
 constexpr const char* kProgram = "jobspeci-inspect";
 constexpr const char* kDefaultType = "TicketSettings";
-constexpr const char* kSubcommands[] = {"decode",   "encode", "diff",  "example",
-                                        "describe", "schema", "compat"};
+constexpr const char* kSubcommands[] = {"decode",   "encode", "diff",   "example",
+                                        "describe", "schema", "compat", "dissector"};
 
 // Trouble that ends the run with one line on the error stream and exit status 2.
 class Trouble : public std::runtime_error {
@@ -159,6 +160,7 @@ class Runner {
   int Describe(const std::string& canonical);
   int Schema();
   int Compat(const std::string& old_file, const std::string& new_file);
+  int Dissector();
 
  private:
   void Print(std::string_view text) {
@@ -508,6 +510,11 @@ int Runner::Compat(const std::string& old_file, const std::string& new_file) {
   return CompatStatus(changes);
 }
 
+int Runner::Dissector() {
+  Print(DissectorOf(jobspeci::Describe()));
+  return kExitSuccess;
+}
+
 // The types, wrapped for the help text.
 std::string TypeHelp() {
   std::string help = "TYPE is one of";
@@ -695,6 +702,19 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
       ->required()
       ->type_name("FILE");
   compat->footer(kCompatHelp);
+  CLI::App* dissector = app.add_subcommand(
+      "dissector",
+      "Writes a dissector of the tickets on a TCP stream for tshark and Wireshark, as Lua");
+  dissector->footer(
+      "The dissector is made from the descriptor (describe): one protocol field a record\n"
+      "field, named jobspeci.<Record>.<field>, with the presence bytes, the lengths and the\n"
+      "counts as items of their own, values shown as --annotate shows them, the pincode\n"
+      "masked, and a ticket that does not decode reported with the decoder's message.\n"
+      "Its preferences: jobspeci.record, the record that a stream carries (TicketSettings\n"
+      "unless set), jobspeci.tcp_port (7641) and jobspeci.largest_ticket. Used as\n"
+      "    jobspeci-inspect dissector > jobspeci.lua\n"
+      "    tshark -X lua_script:jobspeci.lua -r capture.pcap\n"
+      "The installed one is share/jobspeci/jobspeci.lua.");
   app.footer(kExitHelp);
 
   // CLI11 takes the arguments last first.
@@ -716,6 +736,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   if (*describe) return runner.Describe(canonical);
   if (*schema) return runner.Schema();
   if (*compat) return runner.Compat(old_descriptor, new_descriptor);
+  if (*dissector) return runner.Dissector();
   return runner.Example(example_hex);
 }
 
