@@ -122,6 +122,14 @@ void DiffFullAndDefaultTickets(benchmark::State& state) {
 }
 BENCHMARK(DiffFullAndDefaultTickets);
 
+// The same walk with paths to follow: a top field and a field of every element left out.
+void DiffEqualTicketsLeavingFieldsOut(benchmark::State& state) {
+  const TicketSettings copy = FullTicket();
+  const DiffOptions options{{"hostname", "page_program[*].media.media_weight"}, {}};
+  for (auto _ : state) benchmark::DoNotOptimize(Diff(copy, FullTicket(), options));
+}
+BENCHMARK(DiffEqualTicketsLeavingFieldsOut);
+
 // The accessors on the hot path of every caller: has, get and getOrDefault of an assigned
 // field, set and clear.
 void ReadAssignedFields(benchmark::State& state) {
