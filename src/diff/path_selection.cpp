@@ -83,24 +83,8 @@ struct Rest {
   bool ignore;  // a path of ignore, not of only
 };
 
-}  // namespace
-
 // The node of the place that the paths `rests` have reached.
-static std::unique_ptr<PathSelection::Node> Build(const std::vector<Rest>& rests);
-
-PathSelection::PathSelection(const std::vector<std::vector<ResolvedStep>>& ignored,
-                             const std::vector<std::vector<ResolvedStep>>& kept)
-    : only_given_(!kept.empty()) {
-  std::vector<Rest> rests;
-  for (const auto& steps : ignored) rests.push_back({&steps, 0, true});
-  for (const auto& steps : kept) rests.push_back({&steps, 0, false});
-  root_ = Build(rests);
-}
-
-PathSelection::PathSelection(PathSelection&&) noexcept = default;
-PathSelection::~PathSelection() = default;
-
-static std::unique_ptr<PathSelection::Node> Build(const std::vector<Rest>& rests) {
+std::unique_ptr<PathSelection::Node> Build(const std::vector<Rest>& rests) {
   using Kind = PathStep::Kind;
   auto node = std::make_unique<PathSelection::Node>();
   std::map<std::size_t, std::vector<Rest>> fields;
@@ -139,6 +123,20 @@ static std::unique_ptr<PathSelection::Node> Build(const std::vector<Rest>& rests
   }
   return node;
 }
+
+}  // namespace
+
+PathSelection::PathSelection(const std::vector<std::vector<ResolvedStep>>& ignored,
+                             const std::vector<std::vector<ResolvedStep>>& kept)
+    : only_given_(!kept.empty()) {
+  std::vector<Rest> rests;
+  for (const auto& steps : ignored) rests.push_back({&steps, 0, true});
+  for (const auto& steps : kept) rests.push_back({&steps, 0, false});
+  root_ = Build(rests);
+}
+
+PathSelection::PathSelection(PathSelection&&) noexcept = default;
+PathSelection::~PathSelection() = default;
 
 const PathSelection::Node* PathSelection::FieldStep(const Node& node, std::size_t position) {
   return position < node.fields.size() ? node.fields[position].get() : nullptr;

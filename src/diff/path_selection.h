@@ -99,8 +99,8 @@ std::vector<std::string_view> FieldNames() {
   return names;
 }
 
-// The position of the field `name` of Impl, and calls found.template operator()<Value>() with
-// its value type; false where Impl has no such field.
+// Finds the field `name` of Impl: sets `position` to its place in declared order and calls
+// found(static_cast<Value*>(nullptr)), a tag of its value type; false where Impl has none.
 template <class Impl, class Found>
 bool WithField(std::string_view name, std::size_t& position, Found&& found) {
   position = 0;
