@@ -130,6 +130,7 @@ PathSelection::PathSelection(const std::vector<std::vector<ResolvedStep>>& ignor
                              const std::vector<std::vector<ResolvedStep>>& kept)
     : only_given_(!kept.empty()) {
   std::vector<Rest> rests;
+  rests.reserve(ignored.size() + kept.size());
   for (const auto& steps : ignored) rests.push_back({&steps, 0, true});
   for (const auto& steps : kept) rests.push_back({&steps, 0, false});
   root_ = Build(rests);
