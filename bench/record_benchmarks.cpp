@@ -108,6 +108,28 @@ void CompareEqualTickets(benchmark::State& state) {
 }
 BENCHMARK(CompareEqualTickets);
 
+// Diff of equal tickets walks every field at every depth and finds nothing; of a full ticket and
+// a default one, it writes an entry for each field.
+void DiffEqualTickets(benchmark::State& state) {
+  const TicketSettings copy = FullTicket();
+  for (auto _ : state) benchmark::DoNotOptimize(Diff(copy, FullTicket()));
+}
+BENCHMARK(DiffEqualTickets);
+
+void DiffFullAndDefaultTickets(benchmark::State& state) {
+  const TicketSettings empty;
+  for (auto _ : state) benchmark::DoNotOptimize(Diff(FullTicket(), empty));
+}
+BENCHMARK(DiffFullAndDefaultTickets);
+
+// The same walk with paths to follow: a top field and a field of every element left out.
+void DiffEqualTicketsLeavingFieldsOut(benchmark::State& state) {
+  const TicketSettings copy = FullTicket();
+  const DiffOptions options{{"hostname", "page_program[*].media.media_weight"}, {}};
+  for (auto _ : state) benchmark::DoNotOptimize(Diff(copy, FullTicket(), options));
+}
+BENCHMARK(DiffEqualTicketsLeavingFieldsOut);
+
 // The accessors on the hot path of every caller: has, get and getOrDefault of an assigned
 // field, set and clear.
 void ReadAssignedFields(benchmark::State& state) {

@@ -26,6 +26,24 @@
 //
 // ForEachDifference hands out the same entries one at a time, for records too large to hold all
 // their differences at once.
+//
+// DiffOptions leave fields out by their paths, written as the entries write them, with [*] for
+// any element of a sequence; a path that names a record or a sequence covers everything under it:
+//
+// @code
+//   DiffOptions options;
+//   options.ignore = {"hostname", "page_program[*].media"};
+//   options.only = {"media", "page_program"};
+//   for (const FieldDifference& difference : Diff(sent, received, options)) use(difference);
+// @endcode
+//
+// An entry is left out where an `ignore` path covers it: names its path or one above it. Where
+// `only` holds paths, an entry is kept only where one of them covers it, or where the entry is a
+// record or element on one side only that holds what an `only` path names. Such an entry is one
+// entry at its own path, which a path under it does not leave out. Where paths of both cover an
+// entry, ignore wins: the entry is left out. Before anything is compared, a path is refused with
+// std::invalid_argument where it names no field (the message gives the nearest names), gives an
+// index to what is no sequence, or goes on past a value that has no fields.
 #ifndef JOBSPECI_DIFF_H
 #define JOBSPECI_DIFF_H
 
@@ -56,21 +74,40 @@ JOBSPECI_EXPORT std::ostream& operator<<(std::ostream& os, const FieldDifference
 // What ForEachDifference calls with each difference.
 using DifferenceVisitor = std::function<void(const FieldDifference& difference)>;
 
+// The fields that Diff leaves out, by path (above); empty, it leaves out none.
+struct DiffOptions {
+  // Left out, with everything under them: "hostname", "page_program[*].media".
+  std::vector<std::string> ignore;
+  // When not empty, only these are compared, with everything under them; ignore wins over it.
+  std::vector<std::string> only;
+};
+
 #define JOBSPECI_DECLARE_DIFF(Record, FIELDS)                                          \
   JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const Record& a, const Record& b); \
   JOBSPECI_EXPORT void ForEachDifference(const Record& a, const Record& b,             \
-                                         const DifferenceVisitor& visit);
+                                         const DifferenceVisitor& visit);              \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const Record& a, const Record& b,  \
+                                                    const DiffOptions& options);       \
+  JOBSPECI_EXPORT void ForEachDifference(const Record& a, const Record& b,             \
+                                         const DifferenceVisitor& visit,               \
+                                         const DiffOptions& options);
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DECLARE_DIFF(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_DIFF
 
-// Sequences element by element; the paths begin with the index: [2].media.media_weight.
-#define JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)                               \
-  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const std::vector<Element>& a,  \
-                                                    const std::vector<Element>& b); \
-  JOBSPECI_EXPORT void ForEachDifference(const std::vector<Element>& a,             \
-                                         const std::vector<Element>& b,             \
-                                         const DifferenceVisitor& visit);
+// Sequences element by element; the paths begin with the index: [2].media.media_weight, and so
+// do those of the options: [*].media.
+#define JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)                                            \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(const std::vector<Element>& a,               \
+                                                    const std::vector<Element>& b);              \
+  JOBSPECI_EXPORT void ForEachDifference(const std::vector<Element>& a,                          \
+                                         const std::vector<Element>& b,                          \
+                                         const DifferenceVisitor& visit);                        \
+  JOBSPECI_EXPORT std::vector<FieldDifference> Diff(                                             \
+      const std::vector<Element>& a, const std::vector<Element>& b, const DiffOptions& options); \
+  JOBSPECI_EXPORT void ForEachDifference(                                                        \
+      const std::vector<Element>& a, const std::vector<Element>& b,                              \
+      const DifferenceVisitor& visit, const DiffOptions& options);
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DECLARE_SEQUENCE_DIFF(List, Element)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DECLARE_SEQUENCE_DIFF

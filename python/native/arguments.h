@@ -54,6 +54,9 @@ struct ListOf {
   static constexpr auto kName =
       py::detail::const_name("list[") + Name::kName + py::detail::const_name("]");
 };
+struct PathList {
+  static constexpr auto kName = py::detail::const_name("list[str] | tuple[str, ...]");
+};
 struct DifferenceName {
   static constexpr auto kName = py::detail::const_name("Difference");
 };

@@ -437,14 +437,34 @@ void AddRecordClass(py::module_& module) {
                   "from_json, as strictly; jobspeci.JsonError for anything it cannot read.");
 }
 
+// The paths of diff's `ignore` or `only`: a list or tuple of str. A str alone is refused, which
+// would otherwise be read as a path a character.
+std::vector<std::string> PathsOf(py::handle paths, const char* option) {
+  const auto refuse = [&](const char* what, PyObject* given) {
+    throw py::type_error(std::string("diff: ") + option + " takes a list of str, not " + what +
+                         ShortName(Py_TYPE(given)));
+  };
+  if (!PyList_Check(paths.ptr()) && !PyTuple_Check(paths.ptr())) refuse("", paths.ptr());
+  std::vector<std::string> texts;
+  for (const py::handle path : paths) {
+    if (!PyUnicode_Check(path.ptr())) refuse("one holding ", path.ptr());
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(path.ptr(), &size);
+    if (utf8 == nullptr) throw py::error_already_set();
+    texts.emplace_back(utf8, static_cast<std::size_t>(size));
+  }
+  return texts;
+}
+
 template <class R>
-py::list DiffOf(py::handle a, py::handle b) {
+py::list DiffOf(py::handle a, py::handle b, const jobspeci::DiffOptions& options) {
   if (!IsInstance<R>(b.ptr())) {
     throw py::type_error(std::string("diff compares two records of one class, not ") +
                          ShortName(Py_TYPE(a.ptr())) + " and " + ShortName(Py_TYPE(b.ptr())));
   }
+  // A path that names no field: std::invalid_argument, a ValueError with the library's message.
   const std::vector<jobspeci::FieldDifference> differences =
-      jobspeci::Diff(SelfValue<R>(a), SelfValue<R>(b));
+      jobspeci::Diff(SelfValue<R>(a), SelfValue<R>(b), options);
   py::list list;
   const py::handle difference_class(g_difference);
   for (const jobspeci::FieldDifference& difference : differences) {
@@ -485,11 +505,13 @@ void AddRecordClasses(py::module_& module, py::module_& support) {
   LoadJsonModule();
   module.def(
       "diff",
-      [](Argument<AnyRecord> a, Argument<AnyRecord> b) {
+      [](Argument<AnyRecord> a, Argument<AnyRecord> b, Argument<PathList> ignore,
+         Argument<PathList> only) {
+        const jobspeci::DiffOptions options{PathsOf(ignore, "ignore"), PathsOf(only, "only")};
         std::optional<Argument<ListOf<DifferenceName>>> differences;
         internal::ForEachType(internal::Records{}, [&](auto* tag) {
           using R = std::remove_pointer_t<decltype(tag)>;
-          if (!differences && IsInstance<R>(a.ptr())) differences.emplace(DiffOf<R>(a, b));
+          if (!differences && IsInstance<R>(a.ptr())) differences.emplace(DiffOf<R>(a, b, options));
         });
         if (!differences) {
           throw py::type_error(std::string("diff compares two records of one class, not ") +
@@ -497,9 +519,13 @@ void AddRecordClasses(py::module_& module, py::module_& support) {
         }
         return *differences;
       },
-      py::arg("a"), py::arg("b"),
+      py::arg("a"), py::arg("b"), py::arg("ignore") = py::tuple(), py::arg("only") = py::tuple(),
       "The fields in which two records of one class differ, in declared order at every depth, "
-      "each with its path and both values as text.");
+      "each with its path and both values as text. ignore leaves out the fields at the paths it "
+      "lists and all under them, as the entries write paths, with [*] for any element: "
+      "\"page_program[*].media\"; where only lists paths, the fields at them and under them are "
+      "all that is compared, and ignore wins over it. A path that names no field is a "
+      "ValueError with the nearest names.");
   WithTextSignature(module.attr("diff"));
 }
 

@@ -52,7 +52,8 @@ VALUE_CLASS_METHODS = '''\
 '''
 
 FUNCTIONS = '''\
-def diff(a: _Record, b: _Record) -> list[Difference]: ...
+def diff(a: _Record, b: _Record, ignore: list[str] | tuple[str, ...] = (),
+         only: list[str] | tuple[str, ...] = ()) -> list[Difference]: ...
 
 class capture_reports:
     def __init__(self) -> None: ...

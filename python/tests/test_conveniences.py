@@ -123,7 +123,7 @@ def test_the_functions_show_their_parameters_too() -> None:
     assert jobspeci.diff.__doc__.splitlines()[0].split(" | ")[0] == "diff(a: MediaSettings"
     assert sorted(jobspeci.diff.__doc__.splitlines()[0].removeprefix("diff(a: ").split(", b: ")[0].split(" | ")) == \
         sorted(records.split(" | "))
-    assert str(inspect.signature(jobspeci.diff)) == "(a, b)"
+    assert str(inspect.signature(jobspeci.diff)) == "(a, b, ignore=(), only=())"
     assert jobspeci.unclaimed_reports.__doc__.splitlines()[0] == "unclaimed_reports() -> ReportList"
     assert jobspeci.capture_reports.__enter__.__doc__.splitlines()[0] == \
         "__enter__(self: capture_reports) -> capture_reports"

@@ -62,6 +62,61 @@ def test_diff_lists_what_jobspeci_inspect_diff_lists(tmp_path: Path, inspect_too
     assert jobspeci.diff(sent, copy.copy(sent)) == []
 
 
+DIFF_OPTIONS = [
+    pytest.param([], [], id="none"),
+    pytest.param(["media"], [], id="a_record"),
+    pytest.param(["page_program[*].page_range_end", "misc.pincode"], [], id="any_element"),
+    pytest.param(["page_program[1]"], [], id="one_element"),
+    pytest.param([], ["page_program", "tray_to_media_mapping"], id="only"),
+    pytest.param(["page_program[*].page_range_end"], ["page_program"], id="ignore_wins"),
+]
+
+
+@pytest.mark.parametrize(("ignore", "only"), DIFF_OPTIONS)
+def test_diff_leaves_out_what_jobspeci_inspect_diff_leaves_out(
+        ignore: list[str], only: list[str], tmp_path: Path, inspect_tool: Callable[..., Any],
+        realistic_bytes: Callable[[int], bytes]) -> None:
+    sent = TicketSettings.decode(realistic_bytes(3))
+    received = copy.deepcopy(sent)
+    received.media.media_weight = 170
+    received.page_program[1].page_range_end = 2
+    received.misc.pincode = None
+    received.tray_to_media_mapping = received.tray_to_media_mapping[:-1]
+    (tmp_path / "a.bin").write_bytes(sent.encode())
+    (tmp_path / "b.bin").write_bytes(received.encode())
+    options = [*(f"--ignore={path}" for path in ignore), *(f"--only={path}" for path in only)]
+    shown = inspect_tool("diff", *options, str(tmp_path / "a.bin"), str(tmp_path / "b.bin"), check=False)
+    differences = jobspeci.diff(sent, received, ignore=ignore, only=tuple(only))
+    assert [str(d) for d in differences] == shown.stdout.decode().splitlines()
+    assert shown.returncode == (1 if differences else 0)
+    every = jobspeci.diff(sent, received)
+    assert differences == [d for d in every if d in differences], "in the order of the whole"
+    assert len(differences) < len(every) or not (ignore or only)
+
+
+@pytest.mark.parametrize(("ignore", "only", "message"), [
+    (["jobname"], [], 'ignore path "jobname": no field jobname in TicketSettings; did you mean job_name?'),
+    ([], ["media.media_wieght"],
+     'only path "media.media_wieght": no field media_wieght in media (a MediaSettings); did you mean media_weight?'),
+    (["page_program.media"], [],
+     'ignore path "page_program.media": page_program (a PageRangesList) is a sequence: [2] or [*] names its '
+     "elements; did you mean page_program[*].media?"),
+    (["job_name.x"], [], 'ignore path "job_name.x": job_name holds a text: no path goes on past it'),
+    ([""], [], 'ignore path "": an empty path names no field'),
+], ids=["misspelt", "misspelt_inside", "no_index", "past_a_leaf", "empty"])
+def test_diff_refuses_a_path_that_names_no_field(ignore: list[str], only: list[str], message: str) -> None:
+    with pytest.raises(ValueError) as caught:
+        jobspeci.diff(TicketSettings(), TicketSettings(), ignore=ignore, only=only)
+    assert str(caught.value) == message
+
+
+def test_diff_takes_lists_of_paths() -> None:
+    with pytest.raises(TypeError, match="diff: ignore takes a list of str, not str"):
+        jobspeci.diff(TicketSettings(), TicketSettings(), ignore="job_name")  # type: ignore[arg-type]
+    with pytest.raises(TypeError, match="diff: only takes a list of str, not one holding bytes"):
+        jobspeci.diff(TicketSettings(), TicketSettings(), only=[b"job_name"])  # type: ignore[list-item]
+
+
 def test_diff_takes_two_records_of_one_class() -> None:
     with pytest.raises(TypeError, match="diff compares two records of one class, not MediaSettings and TicketSettings"):
         jobspeci.diff(MediaSettings(), TicketSettings())  # type: ignore[type-var]

@@ -38,6 +38,7 @@ def exchange(ticket: TicketSettings) -> list[str]:
     named = MediaSettings(media_type="MEDIATYPE_PLAIN", media_weight=80)
     print(MediaSettings.decode(bytearray(named.encode())).media_type)
     differences: list[jobspeci.Difference] = jobspeci.diff(ticket, again)
+    differences += jobspeci.diff(ticket, again, ignore=["hostname", "page_program[*].media"], only=("media",))
     try:
         MediaSettings.decode(b"\x01")
     except jobspeci.DecodeError as error:
@@ -68,6 +69,7 @@ def mistakes(ticket: TicketSettings) -> None:
     MediaSettings(media_type=b"MEDIATYPE_PLAIN")  # type: ignore[arg-type]
     ticket.to_dict(indent=2)  # type: ignore[call-arg]
     jobspeci.diff(ticket, MediaSettings())  # type: ignore[type-var]
+    jobspeci.diff(ticket, ticket, ignore="hostname")  # type: ignore[arg-type]
     ticket.encode(True)  # type: ignore[call-arg]
     print(ticket.no_such_field)  # type: ignore[attr-defined]
 

@@ -1,7 +1,8 @@
 // The field-by-field difference of two records: one walk over both records' fields in declared
 // order, written once for all six, that goes down into nested records and sequences present on
 // both sides and names each differing field by its path. Each difference goes to a sink as it is
-// found: Diff gathers them, ForEachDifference hands them on.
+// found: Diff gathers them, ForEachDifference hands them on. With options, the walk follows their
+// paths (path_selection.h) and leaves out what they leave out; without, it looks nothing up.
 #include "jobspeci/diff.h"
 
 #include <optional>
@@ -16,6 +17,7 @@
 #include "jobspeci/internal/reflection.h"
 #include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
+#include "path_selection.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
@@ -38,17 +40,24 @@ std::string ValueText(const T& value) {
 
 // `Sink` is called with each FieldDifference, an rvalue, in declared order. The path of the
 // field being compared is extended and shortened as the walk goes; only a difference copies it.
-template <class Sink>
+// `Selection` says which fields and elements the walk goes into: Everything, or a PathSelection.
+template <class Sink, class Selection>
 class Differ {
  public:
-  explicit Differ(Sink& sink) : sink_(sink) {}
+  Differ(Sink& sink, const Selection& selection)
+      : sink_(sink), selection_(selection), place_(selection.Root()) {}
 
   template <class Impl>
   void Fields(const Impl& a, const Impl& b) {
+    std::size_t position = 0;
     ForEachField<Impl>([&](const auto& row) {
-      path_.EnterField(row.name);
-      Field(a.*row.member, b.*row.member, row.secret);
-      path_.Leave();
+      const typename Selection::Place outer = place_;
+      if (selection_.EnterField(place_, position++)) {
+        path_.EnterField(row.name);
+        Field(a.*row.member, b.*row.member, row.secret);
+        path_.Leave();
+      }
+      place_ = outer;
       return true;
     });
   }
@@ -56,15 +65,19 @@ class Differ {
   template <class Element>
   void Sequence(const std::vector<Element>& a, const std::vector<Element>& b) {
     for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
-      path_.EnterElement(i);
-      if (i < a.size() && i < b.size()) {
-        Value(a[i], b[i], false);
-      } else {
-        sink_(FieldDifference{path_.str(),
-                              i < a.size() ? ValueText(a[i]) : std::string(kUnassignedText),
-                              i < b.size() ? ValueText(b[i]) : std::string(kUnassignedText)});
+      const typename Selection::Place outer = place_;
+      if (selection_.EnterElement(place_, i)) {
+        path_.EnterElement(i);
+        if (i < a.size() && i < b.size()) {
+          Value(a[i], b[i], false);
+        } else {
+          sink_(FieldDifference{path_.str(),
+                                i < a.size() ? ValueText(a[i]) : std::string(kUnassignedText),
+                                i < b.size() ? ValueText(b[i]) : std::string(kUnassignedText)});
+        }
+        path_.Leave();
       }
-      path_.Leave();
+      place_ = outer;
     }
   }
 
@@ -105,6 +118,8 @@ class Differ {
   }
 
   Sink& sink_;
+  const Selection& selection_;
+  typename Selection::Place place_;
   FieldPath path_;
 };
 
@@ -120,14 +135,31 @@ struct Visited {
   void operator()(FieldDifference&& difference) const { visit(difference); }
 };
 
-template <class Impl, class Sink>
-void DiffRecords(const Impl& a, const Impl& b, Sink& sink) {
-  Differ<Sink>(sink).Fields(a, b);
+// The walk over two records or two sequences, once the moved-from ones among them are reported to
+// `operation`.
+template <class Value, class Sink, class Selection>
+void DiffValues(const Value& a, const Value& b, const char* operation, Sink& sink,
+                const Selection& selection) {
+  Differ<Sink, Selection> differ(sink, selection);
+  if constexpr (kIsRecord<Value>) {
+    differ.Fields(ImplOrReportAndReadDefault(a, operation),
+                  ImplOrReportAndReadDefault(b, operation));
+  } else {
+    ReportMovedFromRecords(a, operation);
+    ReportMovedFromRecords(b, operation);
+    differ.Sequence(a, b);
+  }
 }
 
-template <class Element, class Sink>
-void DiffSequences(const std::vector<Element>& a, const std::vector<Element>& b, Sink& sink) {
-  Differ<Sink>(sink).Sequence(a, b);
+// The same, with the options' paths read before anything is compared or reported.
+template <class Value, class Sink>
+void DiffValues(const Value& a, const Value& b, const char* operation, Sink& sink,
+                const DiffOptions& options) {
+  if (options.ignore.empty() && options.only.empty()) {
+    DiffValues(a, b, operation, sink, Everything{});
+  } else {
+    DiffValues(a, b, operation, sink, PathSelection::For<Value>(options));
+  }
 }
 
 }  // namespace
@@ -141,44 +173,33 @@ std::ostream& operator<<(std::ostream& os, const FieldDifference& difference) {
   return os << difference.path << ": " << difference.left << " != " << difference.right;
 }
 
-#define JOBSPECI_DEFINE_DIFF(Record, FIELDS)                                                 \
-  std::vector<FieldDifference> Diff(const Record& a, const Record& b) {                      \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #Record ")";                \
-    detail::Gathered gathered;                                                               \
-    detail::DiffRecords(internal::ImplOrReportAndReadDefault(a, kDiff),                      \
-                        internal::ImplOrReportAndReadDefault(b, kDiff), gathered);           \
-    return std::move(gathered.differences);                                                  \
-  }                                                                                          \
-  void ForEachDifference(const Record& a, const Record& b, const DifferenceVisitor& visit) { \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::ForEachDifference(" #Record ")";   \
-    detail::Visited visited{visit};                                                          \
-    detail::DiffRecords(internal::ImplOrReportAndReadDefault(a, kDiff),                      \
-                        internal::ImplOrReportAndReadDefault(b, kDiff), visited);            \
+// The four functions of a record or a sequence, `Type`, whose name is `Name`.
+#define JOBSPECI_DEFINE_DIFF(Type, Name)                                                        \
+  std::vector<FieldDifference> Diff(const Type& a, const Type& b) {                             \
+    detail::Gathered gathered;                                                                  \
+    detail::DiffValues(a, b, "zarn::iface::jobspeci::Diff(" Name ")", gathered,                 \
+                       detail::Everything{});                                                   \
+    return std::move(gathered.differences);                                                     \
+  }                                                                                             \
+  void ForEachDifference(const Type& a, const Type& b, const DifferenceVisitor& visit) {        \
+    detail::Visited visited{visit};                                                             \
+    detail::DiffValues(a, b, "zarn::iface::jobspeci::ForEachDifference(" Name ")", visited,     \
+                       detail::Everything{});                                                   \
+  }                                                                                             \
+  std::vector<FieldDifference> Diff(const Type& a, const Type& b, const DiffOptions& options) { \
+    detail::Gathered gathered;                                                                  \
+    detail::DiffValues(a, b, "zarn::iface::jobspeci::Diff(" Name ")", gathered, options);       \
+    return std::move(gathered.differences);                                                     \
+  }                                                                                             \
+  void ForEachDifference(const Type& a, const Type& b, const DifferenceVisitor& visit,          \
+                         const DiffOptions& options) {                                          \
+    detail::Visited visited{visit};                                                             \
+    detail::DiffValues(a, b, "zarn::iface::jobspeci::ForEachDifference(" Name ")", visited,     \
+                       options);                                                                \
   }
-#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_DIFF(Record, FIELDS)
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_DIFF(Record, #Record)
+#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_DIFF(std::vector<Element>, #List)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_DIFF
-
-#define JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)                                     \
-  std::vector<FieldDifference> Diff(const std::vector<Element>& a,                       \
-                                    const std::vector<Element>& b) {                     \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::Diff(" #List ")";              \
-    internal::ReportMovedFromRecords(a, kDiff);                                          \
-    internal::ReportMovedFromRecords(b, kDiff);                                          \
-    detail::Gathered gathered;                                                           \
-    detail::DiffSequences(a, b, gathered);                                               \
-    return std::move(gathered.differences);                                              \
-  }                                                                                      \
-  void ForEachDifference(const std::vector<Element>& a, const std::vector<Element>& b,   \
-                         const DifferenceVisitor& visit) {                               \
-    constexpr const char* kDiff = "zarn::iface::jobspeci::ForEachDifference(" #List ")"; \
-    internal::ReportMovedFromRecords(a, kDiff);                                          \
-    internal::ReportMovedFromRecords(b, kDiff);                                          \
-    detail::Visited visited{visit};                                                      \
-    detail::DiffSequences(a, b, visited);                                                \
-  }
-#define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_DIFF(List, Element)
-#include "jobspeci/internal/record_list.def"
-#undef JOBSPECI_DEFINE_SEQUENCE_DIFF
 
 }  // namespace zarn::iface::jobspeci

@@ -610,5 +610,105 @@ TEST_F(DiffInputTest, DifferentValuesReadDifferentlyAsTheLibraryWritesThem) {
   EXPECT_EQ(run.out, library.str());
 }
 
+// --ignore and --only, repeatable, leave fields out by path as the library's DiffOptions do; a
+// path that names no field is trouble, with the library's message.
+TEST_F(DiffInputTest, IgnoreAndOnlyLeaveFieldsOutByPath) {
+  const std::string example = File("example.bin", Example());
+  TicketSettings renamed = inspect::BuildExampleTicket();
+  renamed.setJobName("Annual report 2027");
+  const std::string other = File("renamed.bin", Dump(renamed));
+  const std::string job = "job_name: \"Annual report 2026\" != \"Annual report 2027\"\n";
+  const Outcome differs = Inspect({"diff", example, other});
+  EXPECT_EQ(differs.status, inspect::kExitDifferent) << differs.err;
+  EXPECT_EQ(differs.out, job);
+  const Outcome ignored = Inspect({"diff", "--ignore", "job_name", example, other});
+  EXPECT_EQ(ignored.status, inspect::kExitSuccess) << ignored.err;
+  EXPECT_EQ(ignored.out, "");
+
+  TicketSettings edited = renamed;
+  MediaSettings media = edited.getMedia();
+  media.setMediaWeight(170);
+  edited.setMedia(media);
+  std::vector<PageRangeSettings> program = edited.getPageProgram();
+  ASSERT_EQ(program.size(), 2u);
+  program[0].setMedia(media);
+  program[1].setPageRangeEnd(2);
+  edited.setPageProgram(program);
+  const std::string changed = File("edited.bin", Dump(edited));
+  const std::string weight = "media.media_weight: 150 != 170\n";
+  const std::string end = "page_program[1].page_range_end: 1 != 2\n";
+  const Outcome all = Inspect({"diff", example, changed});
+  // The example's first element has no media of its own: one entry, at the element's media.
+  const std::size_t element_media = all.out.find("page_program[0].media: 'none' != ");
+  ASSERT_NE(element_media, std::string::npos) << all.out;
+  const std::string one_sided =
+      all.out.substr(element_media, all.out.size() - element_media - end.size());
+  ASSERT_EQ(all.out, job + weight + one_sided + end);
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::string out;
+  } cases[] = {
+      {"none", {}, all.out},
+      {"three_ignored", {"--ignore", "job_name", "--ignore=media", "--ignore", "page_program"}, ""},
+      {"any_element", {"--ignore", "page_program[*]", "--ignore", "job_name"}, weight},
+      {"one_element", {"--only", "page_program[1]"}, end},
+      {"only_under_a_record_on_one_side",
+       {"--only", "page_program[0].media.media_weight"},
+       one_sided},
+      {"only_a_record_and_a_field", {"--only", "media", "--only", "job_name"}, job + weight},
+      {"ignore_wins_under_what_only_keeps",
+       {"--only", "page_program", "--ignore", "page_program[*].page_range_end"},
+       one_sided},
+      {"ignore_wins_where_both_name_a_path", {"--only", "media", "--ignore", "media"}, ""},
+  };
+  for (const auto& selection : cases) {
+    SCOPED_TRACE(selection.name);
+    std::vector<std::string> arguments = {"diff"};
+    arguments.insert(arguments.end(), selection.options.begin(), selection.options.end());
+    arguments.push_back(example);
+    arguments.push_back(changed);
+    const Outcome run = Inspect(arguments);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, selection.out);
+    EXPECT_EQ(run.status, selection.out.empty() ? inspect::kExitSuccess : inspect::kExitDifferent);
+  }
+
+  const TroubleCase refusals[] = {
+      {"misspelt",
+       {"diff", "--ignore", "jobname", example, other},
+       "",
+       "jobspeci-inspect: ignore path \"jobname\": no field jobname in TicketSettings; did you "
+       "mean job_name?\n"},
+      {"misspelt_inside",
+       {"diff", "--ignore", "job_name", "--only", "media.media_wieght", example, other},
+       "",
+       "jobspeci-inspect: only path \"media.media_wieght\": no field media_wieght in media (a "
+       "MediaSettings); did you mean media_weight?\n"},
+      {"no_index",
+       {"diff", "--only", "page_program.media", example, other},
+       "",
+       "jobspeci-inspect: only path \"page_program.media\": page_program (a PageRangesList) is a "
+       "sequence: [2] or [*] names its elements; did you mean page_program[*].media?\n"},
+      {"of_another_type",
+       {"diff", "-t", "MediaSettings", "--ignore", "job_name", "-",
+        File("media.bin", Dump(MediaSettings()))},
+       Dump(MediaSettings()),
+       "jobspeci-inspect: ignore path \"job_name\": no field job_name in MediaSettings\n"},
+      {"a_sequence_of_its_own",
+       {"diff", "-t", "PageRangesList", "--ignore", "media", "-",
+        File("ranges.bin", Dump(program))},
+       Dump(program),
+       "jobspeci-inspect: ignore path \"media\": PageRangesList is a sequence: [2] or [*] names "
+       "its elements; did you mean [*].media?\n"},
+      {"odd_bytes",
+       {"diff", "--ignore", "job\x1b[2J", example, other},
+       "",
+       "jobspeci-inspect: ignore path \"job\\x1b[2J\": no index at character 5: [2] or [*] names "
+       "an element\n"},
+  };
+  for (const TroubleCase& refusal : refusals) ExpectTrouble(refusal);
+}
+
 }  // namespace
 }  // namespace jobspeci_test

@@ -155,7 +155,8 @@ class Runner {
   int Decode(const std::string& file, const InputOptions& options, bool compact, bool annotate,
              bool json, bool reveal_pincode);
   int Encode(const std::string& file, const InputOptions& options, bool hex);
-  int Diff(const std::string& first, const std::string& second, const InputOptions& options);
+  int Diff(const std::string& first, const std::string& second, const InputOptions& options,
+           const DiffOptions& left_out);
   int Example(bool hex);
   int Describe(const std::string& canonical);
   int Schema();
@@ -425,19 +426,23 @@ int Runner::Decode(const std::string& file, const InputOptions& options, bool co
   return kExitSuccess;
 }
 
-int Runner::Diff(const std::string& first, const std::string& second, const InputOptions& options) {
+int Runner::Diff(const std::string& first, const std::string& second, const InputOptions& options,
+                 const DiffOptions& left_out) {
   CheckType(options);
   if (first == "-" && second == "-") throw Trouble("only one of the two dumps can be read from -");
   const DumpValue a = ReadValueFile(first, options);
   const DumpValue b = ReadValueFile(second, options);
   bool differ = false;
   std::string line;
-  ForEachDifferenceOf(a, b, [&](const FieldDifference& difference) {
-    differ = true;
-    line.assign(difference.path).append(": ").append(difference.left);
-    line.append(" != ").append(difference.right).append("\n");
-    Print(line);
-  });
+  ForEachDifferenceOf(
+      a, b,
+      [&](const FieldDifference& difference) {
+        differ = true;
+        line.assign(difference.path).append(": ").append(difference.left);
+        line.append(" != ").append(difference.right).append("\n");
+        Print(line);
+      },
+      left_out);
   return differ ? kExitDifferent : kExitSuccess;
 }
 
@@ -639,11 +644,22 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
                  "The wire bytes go to a terminal only with --hex.\n\n" + kExitHelp);
 
   InputOptions diff_options;
+  DiffOptions left_out;
   std::string first;
   std::string second;
   CLI::App* diff = app.add_subcommand(
       "diff", "Lists the fields in which two dumps differ, as \"path: A's value != B's value\"");
   AddDumpOptions(*diff, diff_options);
+  diff->add_option("--ignore", left_out.ignore,
+                   "Leaves out the field at PATH and all under it (repeatable; below)")
+      ->type_name("PATH")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  diff->add_option("--only", left_out.only,
+                   "Compares only the fields at PATH and under them (repeatable; below)")
+      ->type_name("PATH")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   diff->add_option("A", first, "The first dump (- for standard input)")
       ->required()
       ->type_name("FILE");
@@ -654,7 +670,11 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
                "A or B may be JSON (decode --json) instead of a dump: a file whose first\n"
                "character other than white space is { or [ is read as JSON and, if it is\n"
                "none, as a dump. Values show as --annotate shows them: texts quoted, an\n"
-               "enumeration value without a name with its number.\n\n" +
+               "enumeration value without a name with its number.\n\n"
+               "A PATH is written as the lines write it, with [*] for any element:\n"
+               "job_name, media, page_program[*].media.media_weight; a record's or a\n"
+               "sequence's PATH covers all under it, and --ignore wins over --only. A\n"
+               "PATH that names no field is trouble, with the nearest names.\n\n" +
                kExitHelp);
 
   bool example_hex = false;
@@ -732,7 +752,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
                          reveal_pincode);
   }
   if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
-  if (*diff) return runner.Diff(first, second, diff_options);
+  if (*diff) return runner.Diff(first, second, diff_options, left_out);
   if (*describe) return runner.Describe(canonical);
   if (*schema) return runner.Schema();
   if (*compat) return runner.Compat(old_descriptor, new_descriptor);

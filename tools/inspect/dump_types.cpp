@@ -62,12 +62,13 @@ void WriteTextOf(const DumpValue& value, bool compact,
 }
 
 void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b,
-                         internal::FunctionRef<void(const FieldDifference&)> visit) {
+                         internal::FunctionRef<void(const FieldDifference&)> visit,
+                         const DiffOptions& options) {
   std::visit(
       [&](const auto& left, const auto& right) {
         if constexpr (std::is_same_v<decltype(left), decltype(right)>) {
           // The public visitor holds the reference in place: two pointers, no allocation.
-          ForEachDifference(left, right, DifferenceVisitor(visit));
+          ForEachDifference(left, right, DifferenceVisitor(visit), options);
         } else {
           throw std::invalid_argument("ForEachDifferenceOf: the two values are of different types");
         }

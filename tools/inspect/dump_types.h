@@ -61,9 +61,11 @@ void WriteTextOf(const DumpValue& value, bool compact,
                  internal::FunctionRef<void(std::string_view)> piece);
 
 // Calls `visit` with each field in which two values of the same type differ, as Diff lists them
-// (ForEachDifference); both must hold the same type.
+// (ForEachDifference), less those that `options` leave out; both must hold the same type.
+// std::invalid_argument, before any call, for a path of the options that names no field.
 void ForEachDifferenceOf(const DumpValue& a, const DumpValue& b,
-                         internal::FunctionRef<void(const FieldDifference&)> visit);
+                         internal::FunctionRef<void(const FieldDifference&)> visit,
+                         const DiffOptions& options = {});
 
 // The wire bytes of `value`, as its marshaller writes them (EncodeBytes).
 std::vector<std::uint8_t> EncodedBytes(const DumpValue& value);
