@@ -229,7 +229,7 @@ std::size_t Walk(const std::uint8_t* data, std::size_t size, internal::DecodeObs
 }  // namespace
 
 Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t size,
-                    AnnotationPrinter& view) {
+                    AnnotationPrinter& printer) {
   Annotation annotation;
   WithDumpType(type, [&](auto* tag) {
     using Value = std::remove_pointer_t<decltype(tag)>;
@@ -239,15 +239,15 @@ Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t
     } catch (const proglibs::linkio::StreamError&) {
       // Where it stopped, the second walk tells again.
     }
-    Printer printer(size, ends.Take(), view);
+    Printer walk(size, ends.Take(), printer);
     try {
-      annotation.size = Walk<Value>(data, size, printer);
+      annotation.size = Walk<Value>(data, size, walk);
     } catch (const proglibs::linkio::StreamError&) {
-      if (!printer.error()) throw;
-      annotation.error = std::move(printer.error());
+      if (!walk.error()) throw;
+      annotation.error = std::move(walk.error());
       annotation.size = annotation.error->offset();
-      annotation.error_depth = printer.error_depth();
-      annotation.error_part_offset = printer.parts_end();
+      annotation.error_depth = walk.error_depth();
+      annotation.error_part_offset = walk.parts_end();
     }
   });
   return annotation;
@@ -255,8 +255,8 @@ Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t
 
 Annotation Annotate(std::string_view type, const std::uint8_t* data, std::size_t size,
                     internal::FunctionRef<void(const AnnotationLine&)> line) {
-  LinePrinter printer(line);
-  return Annotate(type, data, size, printer);
+  LinePrinter lines(line);
+  return Annotate(type, data, size, lines);
 }
 
 std::string FormatAnnotationLine(const AnnotationLine& line) {

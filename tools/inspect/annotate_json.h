@@ -33,33 +33,35 @@
 //   "value":"present"}
 //
 // The parts, with the error where there is one, tile the bytes read: each begins where the one
-// before it ended. A field is the parts of its path; the text view's line of a field spans them,
-// and shows the value of its last one. Every text is escaped as the text view escapes it, then
-// written as a JSON string: the output is printable ASCII.
+// before it ended. A field is the parts of its path; the text view's line of a field spans them
+// and shows the value of its last one (and, after it, a presence byte other than 0x01). Every
+// text is escaped as the text view escapes it, then written as a JSON string: the output is
+// printable ASCII. Readers such as a viewer or a dissector's tests rely on these members: later
+// versions may add members and kinds, but keep these names and meanings.
 #ifndef JOBSPECI_TOOLS_INSPECT_ANNOTATE_JSON_H
 #define JOBSPECI_TOOLS_INSPECT_ANNOTATE_JSON_H
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "annotate.h"
-#include "jobspeci/bytes.h"
-#include "jobspeci/internal/function_ref.h"
 
 namespace zarn::iface::jobspeci::inspect {
 
 // Writes each object of the view as the walk tells it, one line each, "\n" included; a field's
-// line is left out, since its parts stand for it.
+// line is left out, since its parts stand for it. `write` is kept, and called for every object.
 class AnnotationJsonPrinter : public AnnotationPrinter {
  public:
-  explicit AnnotationJsonPrinter(internal::FunctionRef<void(std::string_view)> write)
-      : write_(write) {}
+  explicit AnnotationJsonPrinter(std::function<void(std::string_view)> write)
+      : write_(std::move(write)) {}
 
   void Line(const AnnotationLine& line) override;
   void Part(const AnnotatedPart& part) override;
 
  private:
-  internal::FunctionRef<void(std::string_view)> write_;
+  std::function<void(std::string_view)> write_;
   std::string text_;
 };
 

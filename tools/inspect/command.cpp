@@ -424,8 +424,8 @@ int Runner::Decode(const std::string& file, const InputOptions& options, bool co
   if (left != 0) {
     const std::string value =
         std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type;
-    const AnnotationLine left_over{annotation.size,          left, false, 0, "(left over)", value,
-                                   AnnotationKind::kLeftOver};
+    AnnotationLine left_over{annotation.size, left, false, 0, "(left over)", value};
+    left_over.kind = AnnotationKind::kLeftOver;
     if (as_json) {
       json_view.Line(left_over);
     } else {
