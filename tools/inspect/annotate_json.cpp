@@ -1,5 +1,7 @@
 #include "annotate_json.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace zarn::iface::jobspeci::inspect {
@@ -37,6 +39,27 @@ void AppendLine(std::string& out, const Object& object) {
 
 }  // namespace
 
+struct AnnotationJsonPrinter::PartObject {
+  Object object = [] {
+    Object empty = Common("part", 0, 0, 0, "");
+    empty["part"] = "";
+    empty["value"] = "";
+    return empty;
+  }();
+  // Its members, which stay where they are since none is added.
+  Object& offset = object["offset"];
+  Object& length = object["length"];
+  Object& depth = object["depth"];
+  std::string& path = object["path"].get_ref<std::string&>();
+  std::string& part = object["part"].get_ref<std::string&>();
+  std::string& value = object["value"].get_ref<std::string&>();
+};
+
+AnnotationJsonPrinter::AnnotationJsonPrinter(std::function<void(std::string_view)> write)
+    : write_(std::move(write)), part_(std::make_unique<PartObject>()) {}
+
+AnnotationJsonPrinter::~AnnotationJsonPrinter() = default;
+
 void AnnotationJsonPrinter::Line(const AnnotationLine& line) {
   if (line.kind == AnnotationKind::kField) return;
   Object object = Common(KindName(line.kind), line.offset, line.length, line.depth, line.path);
@@ -50,11 +73,14 @@ void AnnotationJsonPrinter::Line(const AnnotationLine& line) {
 }
 
 void AnnotationJsonPrinter::Part(const AnnotatedPart& part) {
-  Object object = Common("part", part.offset, part.length, part.depth, part.path);
-  object["part"] = internal::PartName(part.part);
-  object["value"] = part.value;
+  part_->offset = part.offset;
+  part_->length = part.length;
+  part_->depth = part.depth;
+  part_->path.assign(part.path);
+  part_->part.assign(internal::PartName(part.part));
+  part_->value.assign(part.value);
   text_.clear();
-  AppendLine(text_, object);
+  AppendLine(text_, part_->object);
   write_(text_);
 }
 

@@ -42,9 +42,9 @@
 #define JOBSPECI_TOOLS_INSPECT_ANNOTATE_JSON_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "annotate.h"
 
@@ -54,14 +54,21 @@ namespace zarn::iface::jobspeci::inspect {
 // line is left out, since its parts stand for it. `write` is kept, and called for every object.
 class AnnotationJsonPrinter : public AnnotationPrinter {
  public:
-  explicit AnnotationJsonPrinter(std::function<void(std::string_view)> write)
-      : write_(std::move(write)) {}
+  explicit AnnotationJsonPrinter(std::function<void(std::string_view)> write);
+  ~AnnotationJsonPrinter() override;
+  AnnotationJsonPrinter(const AnnotationJsonPrinter&) = delete;
+  AnnotationJsonPrinter& operator=(const AnnotationJsonPrinter&) = delete;
 
   void Line(const AnnotationLine& line) override;
   void Part(const AnnotatedPart& part) override;
 
  private:
+  // A part's object, filled again for every part, so that its members keep their room: parts
+  // are nearly every object of a large dump.
+  struct PartObject;
+
   std::function<void(std::string_view)> write_;
+  std::unique_ptr<PartObject> part_;
   std::string text_;
 };
 
