@@ -7,7 +7,9 @@
 //     Decode succeeds it takes the same bytes and its value is equal;
 //   - a DecodeError lies within the bytes, and its counts say why it stopped;
 //   - the annotated view's lines lie within the bytes, and it ends as DecodeBytesPrefix does,
-//     with the same error;
+//     with the same error; its parts tile the bytes read, each beginning where the one before
+//     ended, and where the JSON printer is built (with jobspeci-inspect), every line it writes,
+//     the error's included, is one JSON object;
 //   - DecodeBytes refuses bytes left over unless allowed, and the diagnostics log receives
 //     nothing.
 #include <array>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -27,12 +30,58 @@
 #include "jobspeci/internal/value_types.h"
 #include "jobspeci/jobspeci.h"
 
+#ifdef JOBSPECI_FUZZ_ANNOTATE_JSON
+#include <nlohmann/json.hpp>
+
+#include "annotate_json.h"
+#endif
+
 namespace {
 
 namespace jobspeci = zarn::iface::jobspeci;
 namespace inspect = zarn::iface::jobspeci::inspect;
 namespace internal = zarn::iface::jobspeci::internal;
 namespace linkio = zarn::proglibs::linkio;
+
+// Checks the view's lines and parts as they come, and hands them to the JSON printer.
+class CheckingPrinter : public inspect::AnnotationPrinter {
+ public:
+  explicit CheckingPrinter(std::size_t size) : size_(size) {}
+
+  void Line(const inspect::AnnotationLine& line) override {
+    JOBSPECI_FUZZ_CHECK(line.offset <= size_ && line.length <= size_ - line.offset);
+#ifdef JOBSPECI_FUZZ_ANNOTATE_JSON
+    json_.Line(line);
+#endif
+  }
+  void Part(const inspect::AnnotatedPart& part) override {
+    JOBSPECI_FUZZ_CHECK(part.offset == parts_end_ && part.length <= size_ - part.offset);
+    parts_end_ = part.offset + part.length;
+#ifdef JOBSPECI_FUZZ_ANNOTATE_JSON
+    json_.Part(part);
+#endif
+  }
+
+  std::size_t parts_end() const { return parts_end_; }
+
+#ifdef JOBSPECI_FUZZ_ANNOTATE_JSON
+  // One JSON object, ending in its line's end.
+  static void CheckObject(std::string_view text) {
+    JOBSPECI_FUZZ_CHECK(!text.empty() && text.back() == '\n');
+    text.remove_suffix(1);
+    JOBSPECI_FUZZ_CHECK(text.find('\n') == std::string_view::npos);
+    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    JOBSPECI_FUZZ_CHECK(object.is_object() && object.contains("kind"));
+  }
+#endif
+
+ private:
+  std::size_t size_;
+  std::size_t parts_end_ = 0;
+#ifdef JOBSPECI_FUZZ_ANNOTATE_JSON
+  inspect::AnnotationJsonPrinter json_{CheckObject};
+#endif
+};
 
 template <class Value>
 void FuzzDecoders(const std::uint8_t* data, std::size_t size) {
@@ -73,15 +122,20 @@ void FuzzDecoders(const std::uint8_t* data, std::size_t size) {
     error.emplace(caught);
   }
 
-  const inspect::Annotation annotation = inspect::Annotate(
-      internal::TypeName<Value>(), data, size, [&](const inspect::AnnotationLine& line) {
-        JOBSPECI_FUZZ_CHECK(line.offset <= size && line.length <= size - line.offset);
-      });
+  CheckingPrinter printer(size);
+  const inspect::Annotation annotation =
+      inspect::Annotate(internal::TypeName<Value>(), data, size, printer);
   JOBSPECI_FUZZ_CHECK(annotation.error.has_value() == error.has_value());
   if (error) {
     JOBSPECI_FUZZ_CHECK(std::string(annotation.error->what()) == error->what());
+    JOBSPECI_FUZZ_CHECK(annotation.error_part_offset == printer.parts_end());
+    JOBSPECI_FUZZ_CHECK(annotation.error_part_offset <= annotation.error->offset());
+#ifdef JOBSPECI_FUZZ_ANNOTATE_JSON
+    CheckingPrinter::CheckObject(inspect::AnnotationErrorJson(annotation, error->what()));
+#endif
   } else {
     JOBSPECI_FUZZ_CHECK(annotation.size == size - input->Remaining());
+    JOBSPECI_FUZZ_CHECK(printer.parts_end() == annotation.size);
   }
   JOBSPECI_FUZZ_CHECK(capture.reports().empty());
 }

@@ -109,6 +109,7 @@ TEST(InspectMemoryTest, DecodingTakesAtMostTwiceWhatTheLibrarysDecodeTakes) {
   } runs[] = {{{"decode"}, dump},
               {{"decode", "--compact"}, dump},
               {{"decode", "--annotate"}, dump},
+              {{"decode", "--annotate=json"}, dump},
               {{"decode", "--json"}, dump},
               {{"decode", "--hex"}, hex}};
   for (const auto& run : runs) {

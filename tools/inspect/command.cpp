@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 
 #include "annotate.h"
+#include "annotate_json.h"
 #include "compat.h"
 #include "dissector.h"
 #include "dump_types.h"
@@ -39,6 +40,9 @@ namespace {
 
 constexpr const char* kProgram = "jobspeci-inspect";
 constexpr const char* kDefaultType = "TicketSettings";
+// The forms of decode --annotate: text for a person, the default, and JSON Lines for programs.
+constexpr const char* kAnnotateText = "text";
+constexpr const char* kAnnotateJson = "json";
 constexpr const char* kSubcommands[] = {"decode",   "encode", "diff",   "example",
                                         "describe", "schema", "compat", "dissector"};
 
@@ -152,8 +156,8 @@ class Runner {
   // What was printed reaches the output before any trouble is told.
   ~Runner() { Flush(); }
 
-  int Decode(const std::string& file, const InputOptions& options, bool compact, bool annotate,
-             bool json, bool reveal_pincode);
+  int Decode(const std::string& file, const InputOptions& options, bool compact,
+             const std::string& annotate, bool json, bool reveal_pincode);
   int Encode(const std::string& file, const InputOptions& options, bool hex);
   int Diff(const std::string& first, const std::string& second, const InputOptions& options,
            const DiffOptions& left_out);
@@ -383,10 +387,10 @@ DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& opt
 }
 
 int Runner::Decode(const std::string& file, const InputOptions& options, bool compact,
-                   bool annotate, bool json, bool reveal_pincode) {
+                   const std::string& annotate, bool json, bool reveal_pincode) {
   CheckType(options);
   const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
-  if (!annotate) {
+  if (annotate.empty()) {
     const DumpValue value = ValueOrTrouble(ReadDumpOf(bytes, options, false), file);
     if (json) {
       Print(JsonOf(value, reveal_pincode, false) + '\n');
@@ -405,20 +409,32 @@ int Runner::Decode(const std::string& file, const InputOptions& options, bool co
   }
 
   // The annotated view shows what was read even when the bytes end too soon or go on too long,
-  // a line at a time as the decoder reads them.
+  // a line at a time as the decoder reads them: as text, or as JSON from the same walk.
+  const bool as_json = annotate == kAnnotateJson;
+  const auto print_line = [&](const AnnotationLine& line) {
+    Print(FormatAnnotationLine(line));
+    Print("\n");
+  };
+  AnnotationJsonPrinter json_view([&](std::string_view object) { Print(object); });
   const Annotation annotation =
-      Annotate(options.type, bytes.data(), bytes.size(), [&](const AnnotationLine& line) {
-        Print(FormatAnnotationLine(line));
-        Print("\n");
-      });
+      as_json ? Annotate(options.type, bytes.data(), bytes.size(), json_view)
+              : Annotate(options.type, bytes.data(), bytes.size(), print_line);
   if (annotation.error) {
-    throw Trouble(Source(file) + ": " + DecodeProblem(*annotation.error, bytes, options, false));
+    const std::string problem = DecodeProblem(*annotation.error, bytes, options, false);
+    if (as_json) Print(AnnotationErrorJson(annotation, problem));
+    throw Trouble(Source(file) + ": " + problem);
   }
   const std::size_t left = bytes.size() - annotation.size;
   if (left != 0) {
     const std::string value =
         std::to_string(left) + (left == 1 ? " byte" : " bytes") + " after the " + options.type;
-    Print(FormatAnnotationLine({annotation.size, left, false, 0, "(left over)", value}) + '\n');
+    AnnotationLine left_over{annotation.size, left, false, 0, "(left over)", value};
+    left_over.kind = AnnotationKind::kLeftOver;
+    if (as_json) {
+      json_view.Line(left_over);
+    } else {
+      print_line(left_over);
+    }
     if (!options.allow_trailing) {
       throw Trouble(Source(file) + ": " + LeftOverProblem(annotation.size, bytes, options));
     }
@@ -556,7 +572,21 @@ constexpr const char* kAnnotateHelp =
     "for the pincode; a nested record or a sequence element has a line of its\n"
     "own, with the record's name, before its fields; a sequence's line gives\n"
     "its count. A LENGTH with + belongs to what the dump ended inside, and\n"
-    "bytes left over get a last line, \"(left over)\".\n";
+    "bytes left over get a last line, \"(left over)\".\n"
+    "\n"
+    "--annotate=json prints the same walk as JSON Lines, one object a line, for\n"
+    "programs. Every object has kind, offset, length, depth and path; by kind:\n"
+    "  part      one part of the bytes: part (presence byte, value, length,\n"
+    "            text, count, colorprefs value, pagemarks value) and value, what\n"
+    "            it says as the text shows it (the presence byte 'none' or\n"
+    "            present, the pincode ****, texts escaped)\n"
+    "  record    a record or sequence element, before its parts: value (its\n"
+    "            type name) and cut_short (true where the dump ended inside it)\n"
+    "  sequence  a sequence, before its count: value (its count), cut_short\n"
+    "  error     last, where a dump cut short ended: part, message\n"
+    "  left over last, the bytes after the value: value\n"
+    "The parts and the error tile the bytes: each begins where the one before\n"
+    "it ended. A field's parts have its path.\n";
 
 constexpr const char* kJsonHelp =
     "The JSON form has a value's fields by name in declared order, absent fields\n"
@@ -604,7 +634,7 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   InputOptions decode_options;
   std::string decode_file = "-";
   bool compact_text = false;
-  bool annotated = false;
+  std::string annotated;
   bool as_json = false;
   bool reveal_pincode = false;
   CLI::App* decode =
@@ -612,8 +642,21 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   AddDumpOptions(*decode, decode_options);
   CLI::Option* compact = decode->add_flag(
       "-c,--compact", compact_text, "Prints the compact text instead: the assigned fields only");
-  CLI::Option* annotate = decode->add_flag("-a,--annotate", annotated,
-                                           "Prints where every field is and its value (below)");
+  // A flag, so that `--annotate FILE` reads FILE, that takes a form only after "=": alone it
+  // reads "true", which stands for the text.
+  CLI::Option* annotate =
+      decode
+          ->add_flag("-a,--annotate", annotated,
+                     "Prints where every field is and its value (below): as text, or with "
+                     "=json as JSON Lines")
+          ->transform(CLI::Validator(
+              [](std::string& form) {
+                if (form == "true") form = kAnnotateText;
+                return std::string();
+              },
+              ""))
+          ->check(CLI::IsMember({kAnnotateText, kAnnotateJson}))
+          ->option_text("[=FORMAT]");
   CLI::Option* json =
       decode->add_flag("-j,--json", as_json, "Prints the JSON form instead (below)");
   json->excludes(compact)->excludes(annotate);
