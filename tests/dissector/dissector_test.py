@@ -84,6 +84,15 @@ def annotation(dump, dump_type="TicketSettings", allow_trailing=False):
     return lines, message
 
 
+def annotated_parts(dump, dump_type="TicketSettings"):
+    """The parts of `decode --annotate=json` as (offset, length, path, part, value), the error and
+    bytes left over aside."""
+    done = inspect("decode", "--annotate=json", "--type", dump_type, dump, status=None)
+    objects = [json.loads(line) for line in done.stdout.decode().splitlines()]
+    return [(o["offset"], o["length"], o["path"], o["part"], o["value"]) for o in objects
+            if o["kind"] == "part"]
+
+
 # --- Captures -----------------------------------------------------------------------------
 
 
@@ -211,8 +220,9 @@ class Dumps:
 
 
 class MatchesTheInspector(unittest.TestCase):
-    """tshark shows every field of every dump as `decode --annotate` does, whole or cut, in
-    one segment, across three and two to a segment; the parts tile the bytes."""
+    """tshark shows every field of every dump as `decode --annotate` does, and every part as
+    `decode --annotate=json` does, whole or cut, in one segment, across three and two to a
+    segment; the parts tile the bytes."""
 
     @classmethod
     def setUpClass(cls):
@@ -221,6 +231,11 @@ class MatchesTheInspector(unittest.TestCase):
     def assertShownAsAnnotated(self, ticket, dump_file, dump_type="TicketSettings"):
         lines, message = annotation(dump_file, dump_type)
         self.assertEqual(shown_lines(ticket), lines)
+        # Every part, as the machine-readable annotate gives it: where, what and its value.
+        annotated = annotated_parts(dump_file, dump_type)
+        self.assertTrue(annotated)
+        self.assertEqual([(offset, length, path, part, label_value(item))
+                          for offset, length, path, part, item in parts(ticket)], annotated)
         # The parts, and the expert info over the part that the bytes ran out in, cover every
         # byte once.
         pieces = [(offset, length, path) for offset, length, path, _, _ in parts(ticket)]
