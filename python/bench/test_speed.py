@@ -8,8 +8,14 @@ the table of the README from a run's JSON (cmake --build --preset python-bench).
   read          every field of the decoded ticket, at every depth, as "the value or None":
                 getattr for jobspeci; HasField, then getattr, for the peer, whose getattr
                 alone cannot tell an unassigned field from one that holds its default
+  sequence      ticket.page_program               peer: message.page_program
+  element       ticket.page_program[0].page_range_start, a field of an element
+                                                  peer: the same on the message
+                (both READS reads a figure: a read alone is shorter than a call)
+  str           str(ticket), the record's text
   cpp_decode    DecodeBytes<TicketSettings> in C++, CPP_CALLS calls a figure
   cpp_encode    EncodeBytes in C++, CPP_CALLS calls a figure
+  cpp_str       toString in C++, CPP_CALLS calls a figure
   fixed_cost    MediaSettings.decode of an empty MediaSettings: what a call costs the binding
   to_json       ticket.to_json()                  (for the dict form's figures)
   to_dict       ticket.to_dict(): to_json, then json.loads
@@ -32,6 +38,9 @@ from subjects import Subject, peer, testing
 # The C++ figures time this many calls at once, so that a figure is the C++ call alone, not
 # the Python call that makes it.
 CPP_CALLS = 50
+# The reads of a sequence or an element take a fraction of a microsecond: a figure times this
+# many in a loop, so that the call of the timed function does not outweigh them.
+READS = 100
 
 
 def read_every_field(record: Any) -> None:
@@ -98,6 +107,52 @@ def test_peer_read(benchmark: Any, subject: Subject) -> None:
     benchmark.group = f"read P={subject.page_ranges}"
     benchmark(read_every_peer_field, peer.TicketSettings.FromString(subject.peer_wire),
               jobspeci.TicketSettings)
+
+
+def read_sequence(record: Any) -> None:
+    for _ in range(READS):
+        record.page_program
+
+
+def read_element(record: Any) -> None:
+    for _ in range(READS):
+        record.page_program[0].page_range_start
+
+
+def test_sequence(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"sequence P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = READS
+    benchmark(read_sequence, subject.ticket)
+
+
+def test_peer_sequence(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"sequence P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = READS
+    benchmark(read_sequence, subject.peer_message)
+
+
+def test_element(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"element P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = READS
+    assert subject.ticket.page_program[0].page_range_start is not None
+    benchmark(read_element, subject.ticket)
+
+
+def test_peer_element(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"element P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = READS
+    benchmark(read_element, subject.peer_message)
+
+
+def test_str(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"str P={subject.page_ranges}"
+    assert len(benchmark(str, subject.ticket)) > 0
+
+
+def test_cpp_str(benchmark: Any, subject: Subject) -> None:
+    benchmark.group = f"str P={subject.page_ranges}"
+    benchmark.extra_info["calls"] = CPP_CALLS
+    benchmark(testing.to_string_ticket_in_cpp, subject.wire, CPP_CALLS)
 
 
 def test_fixed_cost(benchmark: Any) -> None:

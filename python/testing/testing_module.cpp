@@ -7,6 +7,8 @@
 //   encode_ticket_in_cpp(data, count) -> int         EncodeBytes of the decoded ticket `count`
 //                                                    times: the C++ calls that the module's
 //                                                    decode and encode are measured against
+//   to_string_ticket_in_cpp(data, count) -> int      toString of the decoded ticket `count`
+//                                                    times, for the module's str()
 //   report_unassigned_read(count=1) -> None          `count` reports of the diagnostics log, as
 //                                                    the library makes them (unassigned reads),
 //                                                    without the GIL, as another thread's C++
@@ -61,6 +63,15 @@ PYBIND11_MODULE(_jobspeci_testing, module) {
         const TicketSettings ticket = DecodeBytes<TicketSettings>(BytesOf(data));
         std::size_t total = 0;
         for (int i = 0; i < count; ++i) total += EncodeBytes(ticket).size();
+        return total;
+      },
+      py::arg("data"), py::arg("count"));
+  module.def(
+      "to_string_ticket_in_cpp",
+      [](const py::bytes& data, int count) {
+        const TicketSettings ticket = DecodeBytes<TicketSettings>(BytesOf(data));
+        std::size_t total = 0;
+        for (int i = 0; i < count; ++i) total += ticket.toString().size();
         return total;
       },
       py::arg("data"), py::arg("count"));
