@@ -14,9 +14,11 @@ bytes, JSON, text and field-by-field difference, exactly as the C++ library make
     assert received == ticket and not jobspeci.diff(ticket, received)
 
 A field reads as None while unassigned, and assigning None clears it. Reading a record field
-(``ticket.media``) gives a view of that field, and reading a sequence field gives a new list of
-views of its elements: changing a view changes the record; assign a list to change the
-sequence. Assigning a record stores a copy of its value. ``copy.copy`` gives an independent
+(``ticket.media``) gives a view of that field, and reading a sequence field a view of the
+sequence (a ``RecordList``), whose length and elements are read from the record as they are
+used, each element a view of its own: changing a view changes the record; assign a list to
+change the sequence, and take ``list(ticket.page_program)`` for the elements as they are now.
+Assigning a record stores a copy of its value. ``copy.copy`` gives an independent
 record. An enumeration field takes its class's member, an int, or an enumerator's name
 (``media_type="MEDIATYPE_PLAIN"``); a name that is none is a ValueError with the nearest names.
 
@@ -74,7 +76,7 @@ def _field_tables(descriptor: dict[str, _Any]) -> dict[str, tuple[Field, ...]]:
                 cls, annotation = plain[kind], plain[kind].__name__
             elif kind == "sequence":
                 element = field["wire"]["element"]
-                cls, annotation = getattr(_native, element), f"list[{element}]"
+                cls, annotation = getattr(_native, element), f"RecordList[{element}]"
             else:
                 cls = getattr(_native, field["type"])
                 annotation = f"{field['type']} | int" if kind == "enumeration" else field["type"]

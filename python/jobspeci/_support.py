@@ -2,7 +2,20 @@
 
 from __future__ import annotations
 
-from typing import Any, Iterable, NamedTuple, NoReturn, SupportsIndex, TypeVar
+from collections.abc import Sequence
+from types import FunctionType
+from typing import (
+    TYPE_CHECKING,
+    Any,
+    ClassVar,
+    Iterable,
+    Iterator,
+    NamedTuple,
+    NoReturn,
+    SupportsIndex,
+    TypeVar,
+    overload,
+)
 
 _T = TypeVar("_T")
 
@@ -122,40 +135,77 @@ class Field(NamedTuple):
     secret: bool
     """Whether the text and the JSON mask its value."""
     annotation: str
-    """Its type as the stub writes it: ``MediaType | int | None``."""
+    """Its type as it reads, as the stub writes it: ``MediaType | int | None``,
+    ``RecordList[PageRangeSettings] | None``."""
 
 
-class RecordList(list[_T]):
-    """The elements of a sequence field, as the field reads: a new list each time.
+class RecordList(Sequence[_T]):
+    """A sequence field, as it reads: a view of the sequence in the record.
 
-    Each element is a view of its element in the record, so ``ticket.page_program[0].page_count
-    = 3`` changes the ticket. The list itself is no view: to add, remove or reorder elements,
-    assign a list to the field (``ticket.page_program = [*ticket.page_program, extra]``); the
-    methods that would change only this list raise TypeError instead. ``+=`` works, since it
-    assigns the new list to the field.
+    ``ticket.page_program`` reads nothing of the sequence until it is used: ``len``, indexing
+    (``[-1]`` too) and iteration read the record's sequence as it is at that moment, so each costs
+    the same whatever the sequence holds, and a view kept in a variable reads the sequence as it
+    is now, also after a list was assigned to the field. Each element reads as a view of its
+    element in the record, so ``ticket.page_program[0].page_count = 3`` changes the ticket. A
+    slice is a list of such views; ``list(ticket.page_program)`` is a list of all of them, as the
+    sequence holds them now, and what ``copy.copy`` and pickle give. The view compares with a
+    list (or another view) as the list of its elements does, and prints as that list. A view of a
+    field that was cleared since raises ReferenceError.
+
+    The view is no list: to add, remove or reorder elements, assign a list (any iterable) to the
+    field (``ticket.page_program = [*ticket.page_program, extra]``); the methods of a list that
+    would change it raise TypeError instead. ``+`` and ``*`` give lists, and ``+=`` works, since
+    it assigns the list it gives to the field.
     """
 
-    __slots__ = ("field",)
+    __slots__ = ()
     field: str
-    """The field the list was read from: ``TicketSettings.page_program``."""
+    """The field the view reads, as its class names it: ``TicketSettings.page_program``."""
 
-    def _refuse(self, *args: Any, **kwargs: Any) -> NoReturn:
-        raise TypeError(
-            f"{self.field} reads as a new list each time, so changing this list would not "
-            f"change the record: assign a list to the field instead, such as "
-            f"record.{self.field.rsplit('.', 1)[-1]} = [*record.{self.field.rsplit('.', 1)[-1]}"
-            f", element]"
-        )
+    # The reading is the native part's (python/native/sequence_view.cpp), whose class takes this
+    # one's place at import with the methods below.
+    if TYPE_CHECKING:
 
-    # Typed as list's own methods, which they take the place of.
-    append = extend = insert = remove = pop = clear = sort = reverse = _refuse  # type: ignore[assignment]
-    __setitem__ = __delitem__ = _refuse  # type: ignore[assignment]
+        def __len__(self) -> int: ...
+        @overload
+        def __getitem__(self, index: SupportsIndex) -> _T: ...
+        @overload
+        def __getitem__(self, index: slice) -> list[_T]: ...
+        def __getitem__(self, index: SupportsIndex | slice) -> _T | list[_T]: ...
+        def __iter__(self) -> Iterator[_T]: ...
+        def __eq__(self, other: object) -> bool: ...
+        def __lt__(self, other: RecordList[_T] | list[_T]) -> bool: ...
+        def __le__(self, other: RecordList[_T] | list[_T]) -> bool: ...
+        def __gt__(self, other: RecordList[_T] | list[_T]) -> bool: ...
+        def __ge__(self, other: RecordList[_T] | list[_T]) -> bool: ...
+        __hash__: ClassVar[None]  # type: ignore[assignment]
 
-    def __iadd__(self, other: Any) -> list[_T]:  # type: ignore[override, misc]
+    # As a list's: + takes a list (or a view), += any iterable.
+    def __add__(self, other: list[_T] | RecordList[_T]) -> list[_T]:
+        if not isinstance(other, (list, RecordList)):
+            return NotImplemented
         return [*self, *other]
 
-    def __imul__(self, count: SupportsIndex) -> list[_T]:  # type: ignore[override]
+    def __radd__(self, other: list[_T]) -> list[_T]:
+        if not isinstance(other, list):
+            return NotImplemented
+        return [*other, *self]
+
+    def __iadd__(self, other: Iterable[_T]) -> list[_T]:
+        return [*self, *other]
+
+    def __mul__(self, count: SupportsIndex) -> list[_T]:
         return list(self) * count
+
+    def __rmul__(self, count: SupportsIndex) -> list[_T]:
+        return list(self) * count
+
+    def __imul__(self, count: SupportsIndex) -> list[_T]:
+        return list(self) * count
+
+    def copy(self) -> list[_T]:
+        """A list of views of the elements, as the sequence holds them now."""
+        return list(self)
 
     def __copy__(self) -> list[_T]:
         return list(self)
@@ -164,7 +214,35 @@ class RecordList(list[_T]):
         return (list, (list(self),))
 
 
+def _refuse(self: Any, *args: Any, **kwargs: Any) -> NoReturn:
+    field = self.field.rsplit(".", 1)[-1]
+    raise TypeError(
+        f"{self.field} reads as a new list each time, so changing this list would not "
+        f"change the record: assign a list to the field instead, such as "
+        f"record.{field} = [*record.{field}, element]"
+    )
+
+
+# The methods of a list that would change it: the view has them, to say what to write instead.
+_REFUSED = ("append", "extend", "insert", "remove", "pop", "clear", "sort", "reverse",
+            "__setitem__", "__delitem__")
+
+
+def _install_record_list(native: type) -> None:
+    """Makes `native`, the native part's class of the views, jobspeci.RecordList: it takes the
+    methods that RecordList writes here (and the index and count of a Sequence), and its place."""
+    for name, method in vars(RecordList).items():
+        if isinstance(method, FunctionType):
+            setattr(native, name, method)
+    for name in ("index", "count"):
+        setattr(native, name, getattr(Sequence, name))
+    for name in _REFUSED:
+        setattr(native, name, _refuse)
+    Sequence.register(native)
+    globals()["RecordList"] = native
+
+
 # The classes are the package's: jobspeci.DecodeError in tracebacks, and found there by pickle.
-for _class in (DecodeError, JsonError, Difference, Report, ReportList, Field, RecordList):
+for _class in (DecodeError, JsonError, Difference, Report, ReportList, Field):
     _class.__module__ = "jobspeci"
 del _class

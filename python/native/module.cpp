@@ -9,17 +9,14 @@
 #include "jobspeci/version.h"
 #include "page_numbers.h"
 #include "records.h"
-#include "values.h"
+#include "sequence_view.h"
 
 namespace py = pybind11;
 
 PYBIND11_MODULE(_native, module) {
   module.doc() = "The records and enumerations of jobspeci, made from its tables.";
   py::module_ support = py::module_::import("jobspeci._support");
-  jobspeci_python::g_record_list =
-      reinterpret_cast<PyTypeObject*>(py::object(support.attr("RecordList")).release().ptr());
-  jobspeci_python::g_field_attribute = PyUnicode_InternFromString("field");
-  if (jobspeci_python::g_field_attribute == nullptr) throw py::error_already_set();
+  jobspeci_python::AddSequenceViewClass(support);
 
   jobspeci_python::AddDiagnostics(module, support);
   jobspeci_python::AddEnumerations(module);

@@ -1,8 +1,10 @@
 // The Python objects of the value classes: the six records and pagemarks' PageNumberSettings.
 //
 // An object either holds its value, or is a view of a value that another object holds: a record
-// field (ticket.media), or an element of a sequence field (ticket.page_program[2]). A view keeps
-// its parent object alive and finds its value anew through the parent at every use, so that
+// field (ticket.media), or an element of a sequence field (ticket.page_program[2]); a sequence
+// field itself reads as a view of the sequence (sequence_view.h), which makes the element views
+// as it is read. A view keeps its parent object alive and finds its value anew through the
+// parent at every use, so that
 //
 //   ticket.media.media_weight = 80
 //
@@ -60,6 +62,11 @@ struct FieldSlot {
   // element `index` of a sequence) inside `parent`, or nullptr with ReferenceError set when
   // the field is unassigned or the element is gone.
   void* (*locate)(PyObject* parent, const FieldSlot& field, Py_ssize_t index) = nullptr;
+  // For a sequence field, what its view (sequence_view.h) reads through: how many elements the
+  // sequence inside `parent` holds now, or -1 with ReferenceError set when the field is
+  // unassigned (or the parent's value gone); and a new view of the element `index`.
+  Py_ssize_t (*sequence_size)(PyObject* parent, const FieldSlot& field) = nullptr;
+  PyObject* (*new_element)(PyObject* parent, const FieldSlot& field, Py_ssize_t index) = nullptr;
   // For the keyword constructor, on values of the field's class: converts `value` as an
   // assignment would and stores it in the field of `staged`, a value that no Python code can
   // reach (-1 with an exception set for a value the field does not take); and moves the field

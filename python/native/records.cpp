@@ -49,22 +49,30 @@ const MemberSlot<R, Storage>& SlotOf(const void* closure) {
 }
 
 // The value of a row whose values are records, PageNumberSettings or sequences, inside the
-// record that `parent` holds or views.
+// record that `parent` holds or views; nullptr with ReferenceError set when it is unassigned.
 template <class R, class Storage>
-void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
+internal::ValueOf<Storage>* FieldValue(PyObject* parent, const FieldSlot& field) {
   R* record = ValueIn<R>(parent);
   if (record == nullptr) return nullptr;
   Storage& storage = internal::ImplOrSilentlyRevive(*record).*
                      static_cast<const MemberSlot<R, Storage>&>(field).member;
-  using Value = internal::ValueOf<Storage>;
-  Value* value = nullptr;
   if constexpr (internal::kIsOptional<Storage>) {
-    if (!storage) return RaiseUnassigned(parent, field);
-    value = &*storage;
+    if (!storage) {
+      RaiseUnassigned(parent, field);
+      return nullptr;
+    }
+    return &*storage;
   } else {
-    value = &storage;
+    return &storage;
   }
-  if constexpr (internal::kIsSequence<Value>) {
+}
+
+// The value of such a row, or of its element `index` for a sequence.
+template <class R, class Storage>
+void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
+  auto* value = FieldValue<R, Storage>(parent, field);
+  if (value == nullptr) return nullptr;
+  if constexpr (internal::kIsSequence<internal::ValueOf<Storage>>) {
     if (index < 0 || static_cast<std::size_t>(index) >= value->size()) {
       return RaiseElementGone(parent, field, index, value->size());
     }
@@ -72,6 +80,13 @@ void* Locate(PyObject* parent, const FieldSlot& field, Py_ssize_t index) {
   } else {
     return value;
   }
+}
+
+// How many elements a sequence row holds, for the view of the sequence.
+template <class R, class Storage>
+Py_ssize_t SequenceSize(PyObject* parent, const FieldSlot& field) {
+  const auto* sequence = FieldValue<R, Storage>(parent, field);
+  return sequence == nullptr ? -1 : static_cast<Py_ssize_t>(sequence->size());
 }
 
 template <class R, class Storage>
@@ -174,6 +189,10 @@ void MakeFields() {
                   kKind == ValueKind::kSequence) {
       slot->locate = &Locate<R, Storage>;
     }
+    if constexpr (kKind == ValueKind::kSequence) {
+      slot->sequence_size = &SequenceSize<R, Storage>;
+      slot->new_element = &NewView<typename Value::value_type>;
+    }
     std::string doc = FieldAnnotation<Storage>() + ": ";
     if constexpr (internal::kIsOptional<Storage>) {
       doc += row.secret ? "secret, masked in the text and the JSON; None when unassigned"
@@ -184,7 +203,9 @@ void MakeFields() {
     if constexpr (kKind == ValueKind::kRecord || kKind == ValueKind::kPageNumbers) {
       doc += "; reads as a view of this field, which changes this record";
     } else if constexpr (kKind == ValueKind::kSequence) {
-      doc += "; reads as a new list of views of the elements; assign a list to change it";
+      doc +=
+          "; reads as a view of the sequence, which reads each element from this record; "
+          "assign a list to change it";
     }
     ClassFields<R>::getset.push_back(
         PyGetSetDef{slot->name, &GetField<R, Storage>, &SetField<R, Storage>, KeptText(doc), slot});

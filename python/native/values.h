@@ -11,8 +11,9 @@
 //                        another enumeration is not
 //   PageNumberSettings   a view of the field
 //   record               a view of the field
-//   sequence             a RecordList (a list) of views of the elements; any iterable of the
-//                        element's class is taken
+//   sequence             a RecordList, a view of the sequence that makes views of the elements
+//                        as it is read (sequence_view.h); any iterable of the element's class is
+//                        taken
 //
 // Every value taken from Python is checked whole before anything is stored, and a wrong one is
 // an exception that names the field: "MediaSettings.media_weight takes an int, not str".
@@ -30,6 +31,7 @@
 #include "jobspeci/internal/enumerator_names.h"
 #include "jobspeci/internal/value_types.h"
 #include "objects.h"
+#include "sequence_view.h"
 
 namespace jobspeci_python {
 
@@ -61,11 +63,6 @@ struct EnumerationClass {
 
 // enum.Enum, whose members other than an enumeration's own a field refuses.
 inline PyObject* g_enum_base = nullptr;
-
-// jobspeci.RecordList, the list that a sequence field reads as, and the name of its attribute
-// that names the field.
-inline PyTypeObject* g_record_list = nullptr;
-inline PyObject* g_field_attribute = nullptr;
 
 PyObject* TextToPython(const std::string& text);
 // A str, or the str of any object, as a message shows it: its UTF-8 (a lone surrogate as its
@@ -115,27 +112,6 @@ PyObject* EnumerationToPython(Enumeration value) {
   return PyLong_FromLong(number);
 }
 
-// A new RecordList of views of the `size` elements of the sequence `field` of `owner`.
-template <class Element>
-PyObject* NewRecordList(PyObject* owner, const FieldSlot& field, std::size_t size) {
-  PyObject* list = g_record_list->tp_alloc(g_record_list, 0);
-  if (list == nullptr) return nullptr;
-  if (PyObject_SetAttr(list, g_field_attribute, field.qualified_name) != 0) {
-    Py_DECREF(list);
-    return nullptr;
-  }
-  for (std::size_t i = 0; i < size; ++i) {
-    PyObject* element = NewView<Element>(owner, field, static_cast<Py_ssize_t>(i));
-    if (element == nullptr || PyList_Append(list, element) != 0) {
-      Py_XDECREF(element);
-      Py_DECREF(list);
-      return nullptr;
-    }
-    Py_DECREF(element);
-  }
-  return list;
-}
-
 // The Python value of a field's value: `owner` is the object whose field it is, which a view
 // of the value refers to.
 template <class T>
@@ -153,7 +129,7 @@ PyObject* ToPython(const T& value, PyObject* owner, const FieldSlot& field) {
   } else if constexpr (kKind == ValueKind::kPageNumbers || kKind == ValueKind::kRecord) {
     return NewView<T>(owner, field, -1);
   } else if constexpr (kKind == ValueKind::kSequence) {
-    return NewRecordList<typename T::value_type>(owner, field, value.size());
+    return NewSequenceView(owner, field);
   } else {
     static_assert(internal::kNoKindLeft<T>, "a value kind that the Python module does not know");
   }
@@ -185,7 +161,7 @@ std::string AnnotationOf() {
   if constexpr (kKind == ValueKind::kEnumeration || kKind == ValueKind::kColorprefsEnumeration) {
     return std::string(internal::EnumerationTypeName<T>()) + " | int";
   } else if constexpr (kKind == ValueKind::kSequence) {
-    return std::string("list[") + internal::TypeName<typename T::value_type>().data() + "]";
+    return std::string("RecordList[") + internal::TypeName<typename T::value_type>().data() + "]";
   } else if constexpr (kKind == ValueKind::kRecord) {
     return std::string(internal::TypeName<T>());
   } else if constexpr (kKind == ValueKind::kPageNumbers) {

@@ -26,11 +26,29 @@ HEADER = '''\
 # The type stub of jobspeci._native, written at build time by python/stub/write_stub.py from the
 # module's own field and enumeration tables: do not edit.
 import enum
-from typing import Any, TypeVar
+from typing import Any, Generic, Iterable, TypeVar, overload
 
-from jobspeci._support import Difference, Report, ReportList
+from jobspeci._support import Difference, RecordList, Report, ReportList
 
 _Record = TypeVar("_Record", {records})
+_Element = TypeVar("_Element")
+
+# A sequence field, as its getset descriptor behaves: it reads as a RecordList (a view of the
+# sequence) and takes any iterable of elements. (No class of the module: a type for the checker.)
+class _SequenceField(Generic[_Element]):
+    @overload
+    def __get__(self, record: None, owner: Any) -> _SequenceField[_Element]: ...
+    @overload
+    def __get__(self, record: object, owner: Any) -> RecordList[_Element] | None: ...
+    def __set__(self, record: object, value: Iterable[_Element] | None) -> None: ...
+    def __delete__(self, record: object) -> None: ...
+
+class _RequiredSequenceField(Generic[_Element]):
+    @overload
+    def __get__(self, record: None, owner: Any) -> _RequiredSequenceField[_Element]: ...
+    @overload
+    def __get__(self, record: object, owner: Any) -> RecordList[_Element]: ...
+    def __set__(self, record: object, value: Iterable[_Element]) -> None: ...
 
 __version__: str
 # How many unclaimed reports the module keeps until unclaimed_reports() takes them.
@@ -107,11 +125,22 @@ def enumeration_stub(cls: type[enum.IntEnum]) -> str:
 
 
 def taken(field: jobspeci.Field) -> str:
-    """What the constructor takes for a field: what it reads as, and an enumerator's name too.
-    (An assignment takes the name as well, which this mypy cannot say: a property's setter has
-    the getter's type.)"""
+    """What the constructor takes for a field: what it reads as, and an enumerator's name too;
+    any iterable of the elements for a sequence. (An assignment takes the name as well, which this
+    mypy cannot say: a property's setter has the getter's type.)"""
     if field.kind == "enumeration":
         return field.annotation.replace(" | int", " | int | str", 1)
+    if field.kind == "sequence":
+        return f"Iterable[{field.type.__name__}]" + ("" if field.required else " | None")
+    return field.annotation
+
+
+def attribute(field: jobspeci.Field) -> str:
+    """The type of a field's attribute: what it reads as; a sequence field's descriptor, which
+    reads as a RecordList and takes any iterable."""
+    if field.kind == "sequence":
+        descriptor = "_RequiredSequenceField" if field.required else "_SequenceField"
+        return f"{descriptor}[{field.type.__name__}]"
     return field.annotation
 
 
@@ -142,7 +171,7 @@ def class_stub(cls: type) -> str:
         lines.append(f'    """{doc[0]}"""')
     parameters = ", ".join(f"{field.name}: {taken(field)} = ..." for field in fields)
     lines.append(f"    def __init__(self, *, {parameters}) -> None: ...")
-    lines += [f"    {field.name}: {field.annotation}" for field in fields]
+    lines += [f"    {field.name}: {attribute(field)}" for field in fields]
     text = "\n".join(lines) + "\n" + VALUE_CLASS_METHODS.format(name=name)
     return text + "".join(line + "\n" for line in method_stubs(cls))
 

@@ -53,4 +53,4 @@ def test_fields_are_read_from_the_descriptor() -> None:
     media_type = jobspeci.fields(jobspeci.MediaSettings)[0]
     assert (media_type.type, media_type.annotation) == (jobspeci.MediaType, "MediaType | int | None")
     program = {field.name: field for field in jobspeci.fields(jobspeci.TicketSettings)}["page_program"]
-    assert (program.type, program.annotation) == (jobspeci.PageRangeSettings, "list[PageRangeSettings] | None")
+    assert (program.type, program.annotation) == (jobspeci.PageRangeSettings, "RecordList[PageRangeSettings] | None")

@@ -1,11 +1,14 @@
 """Nested records never change a copy in silence: a record field reads as a view of the field,
-a sequence field as a new list of views of its elements, and a view whose value is gone says so,
-also when a value being assigned through it runs code that changes the record meanwhile."""
+a sequence field as a view of the sequence whose elements are views, and a view whose value is
+gone says so, also when a value being assigned through it, or an index it is read with, runs code
+that changes the record meanwhile."""
 
 from __future__ import annotations
 
+import collections.abc
 import copy
 import gc
+import pickle
 import sys
 from typing import Any, Callable
 
@@ -131,9 +134,10 @@ def test_a_required_record_field_is_always_a_view() -> None:
     assert tray == jobspeci.TrayConfiguration(tray_id=2, media=MediaSettings(media_weight=80))
 
 
-def test_a_sequence_reads_as_a_list_of_views_of_its_elements(ticket: TicketSettings) -> None:
+def test_a_sequence_reads_as_a_view_of_the_sequence_whose_elements_are_views(ticket: TicketSettings) -> None:
     program = ticket.page_program
-    assert isinstance(program, list) and isinstance(program, jobspeci.RecordList)
+    assert isinstance(program, jobspeci.RecordList) and isinstance(program, collections.abc.Sequence)
+    assert not isinstance(program, list)
     assert program == [
         PageRangeSettings(page_range_start=1, media=MediaSettings(media_weight=90)),
         PageRangeSettings(page_range_start=2),
@@ -141,8 +145,108 @@ def test_a_sequence_reads_as_a_list_of_views_of_its_elements(ticket: TicketSetti
     assert program.field == "TicketSettings.page_program"
     program[1].page_range_end = 9
     assert ticket.page_program[1].page_range_end == 9
-    assert ticket.page_program is not program  # read anew each time
     assert TicketSettings(page_program=[]).page_program == []
+
+
+def test_a_view_of_the_sequence_reads_the_sequence_as_it_is_now(ticket: TicketSettings) -> None:
+    program = ticket.page_program
+    snapshot = list(program)
+    ticket.page_program = [PageRangeSettings(page_count=c) for c in (7, 8, 9)]
+    assert len(program) == 3 and [element.page_count for element in program] == [7, 8, 9]
+    assert program[-1].page_count == 9 and program == ticket.page_program
+    # The list taken before holds views of the elements at its places: the first two.
+    assert [element.page_count for element in snapshot] == [7, 8]
+    # A record's value replaced whole, as __setstate__ and __init__ replace it.
+    ticket.__setstate__(TicketSettings(page_program=[PageRangeSettings(page_count=1)]).encode())
+    assert program == [PageRangeSettings(page_count=1)]
+    ticket.__init__(page_program=[])
+    assert len(program) == 0 and not program and list(program) == []
+    ticket.page_program = None
+    for read in (len, list, repr, lambda view: view[0], lambda view: view == [], lambda view: view[:]):
+        with pytest.raises(ReferenceError, match=r"^TicketSettings.page_program is unassigned now"):
+            read(program)
+
+
+def test_iterating_a_view_reads_the_length_at_each_step(ticket: TicketSettings) -> None:
+    seen = []
+    for element in ticket.page_program:
+        seen.append(element.page_range_start)
+        if len(seen) == 1:  # grows while read: the iteration goes on into the new elements
+            ticket.page_program = [*ticket.page_program, PageRangeSettings(page_range_start=3)]
+        elif len(seen) == 2:  # shrinks: it ends at the new length
+            ticket.page_program = ticket.page_program[:2]
+    assert seen == [1, 2]
+    iterator = iter(ticket.page_program)
+    next(iterator)
+    ticket.page_program = None
+    with pytest.raises(ReferenceError, match="unassigned now"):
+        next(iterator)
+
+
+# A sequence view does as a list of its elements does, for every reading operation; a result that
+# is an element or a list of them compares by value.
+ELEMENT = PageRangeSettings(page_range_start=2)
+READS: list[Any] = [
+    pytest.param(len, id="len"),
+    pytest.param(bool, id="bool"),
+    *[pytest.param(lambda s, i=i: s[i], id=f"[{i}]") for i in (0, 2, -1, -3, 3, -4, True)],
+    *[pytest.param(lambda s, k=k: s[k], id=f"[{k.start}:{k.stop}:{k.step}]")
+      for k in (slice(1, None), slice(None, -1), slice(None, None, -1), slice(None, None, 2),
+                slice(5, None), slice(-100, 100), slice(1, 1), slice(2, 0, -1))],
+    pytest.param(lambda s: s["0"], id="[str]"),
+    pytest.param(lambda s: s[1.0], id="[float]"),
+    pytest.param(lambda s: s[::0], id="[::0]"),
+    pytest.param(list, id="list"),
+    pytest.param(lambda s: [*s], id="unpacked"),
+    pytest.param(lambda s: list(reversed(s)), id="reversed"),
+    pytest.param(sorted, id="sorted"),
+    pytest.param(lambda s: ELEMENT in s, id="in"),
+    pytest.param(lambda s: PageRangeSettings() in s, id="not in"),
+    pytest.param(lambda s: s.index(ELEMENT), id="index"),
+    pytest.param(lambda s: s.index(PageRangeSettings()), id="index of none"),
+    pytest.param(lambda s: s.count(ELEMENT), id="count"),
+    pytest.param(lambda s: s == list(s), id="== its list"),
+    pytest.param(lambda s: s == s, id="== itself"),
+    pytest.param(lambda s: s == [], id="== []"),
+    pytest.param(lambda s: s != list(s)[:2], id="!= a shorter list"),
+    pytest.param(lambda s: list(s) == s, id="list =="),
+    pytest.param(lambda s: s == tuple(s), id="== a tuple"),
+    pytest.param(lambda s: s < [*s, ELEMENT], id="<"),
+    pytest.param(lambda s: s >= list(s), id=">="),
+    pytest.param(lambda s: s + [ELEMENT], id="+"),
+    pytest.param(lambda s: [ELEMENT] + s, id="list +"),
+    pytest.param(lambda s: s * 2, id="*"),
+    pytest.param(lambda s: 0 * s, id="int *"),
+    pytest.param(lambda s: s + (ELEMENT,), id="+ a tuple"),
+    pytest.param(repr, id="repr"),
+    pytest.param(str, id="str"),
+    pytest.param(hash, id="hash"),
+]
+
+
+@pytest.mark.parametrize("read", READS)
+def test_a_sequence_view_reads_as_a_list_of_its_elements_does(ticket: TicketSettings, read: Callable[[Any], Any]) -> None:
+    ticket.page_program = [*ticket.page_program, PageRangeSettings(page_range_start=3)]
+    as_list = list(ticket.page_program)
+    try:
+        expected: Any = read(as_list)
+    except Exception as error:  # noqa: BLE001  (the list's error is the one to match)
+        expected = error
+    if isinstance(expected, Exception):
+        with pytest.raises(type(expected)):
+            read(ticket.page_program)
+        return
+    actual = read(ticket.page_program)
+    assert type(actual) is type(expected) and actual == expected
+
+
+def test_an_index_out_of_range_names_the_field_and_its_length(ticket: TicketSettings) -> None:
+    with pytest.raises(IndexError, match=r"^TicketSettings.page_program\[-3\] is out of range: the sequence holds 2 elements$"):
+        ticket.page_program[-3]
+    with pytest.raises(TypeError, match=r"^TicketSettings.page_program takes an int or a slice as its index, not str$"):
+        ticket.page_program["0"]
+    with pytest.raises(TypeError):
+        jobspeci.RecordList()
 
 
 @pytest.mark.parametrize(
@@ -181,9 +285,7 @@ def test_assigning_a_list_changes_the_sequence_even_from_its_own_views(ticket: T
     assert first.page_range_start == 3 and second.page_range_start == 1
 
 
-def test_a_list_of_the_sequence_copies_and_pickles_as_a_plain_list(ticket: TicketSettings) -> None:
-    import pickle
-
+def test_a_view_of_the_sequence_copies_and_pickles_as_a_plain_list(ticket: TicketSettings) -> None:
     for copied in (copy.copy(ticket.page_program), pickle.loads(pickle.dumps(ticket.page_program))):
         assert type(copied) is list and copied == ticket.page_program
         copied.append(PageRangeSettings())
@@ -361,3 +463,49 @@ def test_a_value_that_changes_the_record_meanwhile_is_stored_in_what_the_view_fi
             call(ticket, hook)
         assert ticket.encode() == after_hook[-1]  # nothing stored, anywhere
     assert after_hook  # the hook ran
+
+
+# A read of a sequence view with an index whose __index__ changes the sequence: the view reads the
+# length after the index is converted, so it reads the sequence as the change left it, as a list
+# of it would be read, and every element view it gives reads an element that is there.
+VIEW_READS = [
+    pytest.param(lambda view, hook: view[Index(hook, 0)], id="[i]"),
+    pytest.param(lambda view, hook: view[Index(hook, -1)], id="[-i]"),
+    pytest.param(lambda view, hook: view[Index(hook, 1):], id="[i:]"),
+    pytest.param(lambda view, hook: view[:Index(hook, -1)], id="[:-i]"),
+    pytest.param(lambda view, hook: view[::Index(hook, -1)], id="[::-1]"),
+]
+CHANGED: dict[str, Any] = {
+    "replaced": [PageRangeSettings(page_range_start=9), PageRangeSettings(page_range_start=8)],
+    "emptied": [],
+    "cleared": None,
+}
+
+
+@pytest.mark.parametrize("how", list(CHANGED))
+@pytest.mark.parametrize("read", VIEW_READS)
+def test_an_index_that_changes_the_sequence_meanwhile_reads_what_the_change_left(
+    ticket: TicketSettings, read: Callable[[Any, Callable[[], None]], Any], how: str,
+) -> None:
+    ticket.page_program = [PageRangeSettings(page_range_start=start) for start in (1, 2, 3)]
+    ran: list[bool] = []
+
+    def hook() -> None:
+        ticket.page_program = CHANGED[how]
+        ran.append(True)
+
+    view = ticket.page_program
+    if how == "cleared":
+        with pytest.raises(ReferenceError, match=r"^TicketSettings.page_program is unassigned now"):
+            read(view, hook)
+        assert ran
+        return
+    try:
+        expected = read(list(CHANGED[how]), lambda: None)
+    except IndexError:
+        with pytest.raises(IndexError, match="the sequence holds 0 elements"):
+            read(view, hook)
+        assert ran
+        return
+    actual = read(view, hook)
+    assert ran and type(actual) is type(expected) and actual == expected

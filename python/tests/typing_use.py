@@ -59,6 +59,25 @@ def exchange(ticket: TicketSettings) -> list[str]:
     return [difference.path for difference in differences]
 
 
+def sequences(ticket: TicketSettings) -> int:
+    program = ticket.page_program
+    if program is None:
+        return 0
+    first: PageRangeSettings = program[0]
+    first.page_count = 2
+    window: list[PageRangeSettings] = program[1:3]
+    snapshot: list[PageRangeSettings] = list(program)
+    print(len(program), program == snapshot, program == ticket.page_program, program.field)
+    print([element.page_range_start for element in program], program[-1] in program, program + window)
+    ticket.page_program = [*program, PageRangeSettings(page_count=1)]
+    ticket.page_program = (element for element in snapshot if element.page_count)
+    ticket.page_program = program
+    if ticket.page_program is not None:
+        ticket.page_program += [PageRangeSettings()]
+    del ticket.tray_to_media_mapping
+    return len(window)
+
+
 def mistakes(ticket: TicketSettings) -> None:
     ticket.run_length = "3"  # type: ignore[assignment]
     ticket.media = jobspeci.FinishingSettings()  # type: ignore[assignment]
@@ -72,7 +91,12 @@ def mistakes(ticket: TicketSettings) -> None:
     jobspeci.diff(ticket, ticket, ignore="hostname")  # type: ignore[arg-type]
     ticket.encode(True)  # type: ignore[call-arg]
     print(ticket.no_such_field)  # type: ignore[attr-defined]
+    ticket.page_program = [MediaSettings()]  # type: ignore[list-item]
+    program = ticket.page_program
+    assert program is not None
+    program.append(PageRangeSettings())  # type: ignore[attr-defined]
+    program[0] = PageRangeSettings()  # type: ignore[index]
 
 
 if __name__ == "__main__":
-    print(exchange(build()))
+    print(exchange(build()), sequences(build()))
