@@ -1,7 +1,7 @@
 // What every value class shares, records and PageNumberSettings alike: the keyword constructor,
 // comparison, hashing, text, copies and pickling, and the making of the class itself from its
-// fields' getset descriptors. The values' own operations come in as overloads of HashOf, TextOf,
-// CompactTextOf, StateOf and FromState.
+// fields' getset descriptors. The values' own operations come in as overloads of HashOf,
+// TextObjectOf, StateOf and FromState.
 #ifndef JOBSPECI_PYTHON_VALUE_CLASSES_H
 #define JOBSPECI_PYTHON_VALUE_CLASSES_H
 
@@ -21,6 +21,7 @@
 #include "jobspeci/compact_text.h"
 #include "objects.h"
 #include "pagemarks/pagemarks.h"
+#include "text_objects.h"
 #include "values.h"
 
 namespace jobspeci_python {
@@ -181,15 +182,17 @@ Py_hash_t HashObject(PyObject* self) {
   });
 }
 
+// The text (toString) and the compact text of a value, as a str: a PageNumberSettings' from
+// TextOf and CompactTextOf, a record's written into the str as the library writes it.
 std::string TextOf(const zarn::iface::pagemarks::PageNumberSettings& value);
 std::string CompactTextOf(const zarn::iface::pagemarks::PageNumberSettings& value);
-template <class R>
-std::string TextOf(const R& record) {
-  return record.toString();
+inline PyObject* TextObjectOf(const zarn::iface::pagemarks::PageNumberSettings& value,
+                              internal::TextForm form) {
+  return TextToPython(form == internal::TextForm::kFull ? TextOf(value) : CompactTextOf(value));
 }
 template <class R>
-std::string CompactTextOf(const R& record) {
-  return zarn::iface::jobspeci::ToCompactString(record);
+PyObject* TextObjectOf(const R& record, internal::TextForm form) {
+  return RecordTextObject(record, form);
 }
 
 template <class T>
@@ -197,7 +200,7 @@ PyObject* StrObject(PyObject* self) {
   return Guarded<PyObject*>(nullptr, [&]() -> PyObject* {
     const T* value = ValueIn<T>(self);
     if (value == nullptr) return nullptr;
-    return TextToPython(TextOf(*value));
+    return TextObjectOf(*value, internal::TextForm::kFull);
   });
 }
 
@@ -206,7 +209,7 @@ PyObject* ReprObject(PyObject* self) {
   return Guarded<PyObject*>(nullptr, [&]() -> PyObject* {
     const T* value = ValueIn<T>(self);
     if (value == nullptr) return nullptr;
-    return TextToPython(CompactTextOf(*value));
+    return TextObjectOf(*value, internal::TextForm::kCompact);
   });
 }
 

@@ -35,6 +35,23 @@ def test_bytes_and_texts_equal_those_of_the_cpp_side(realistic: bytes, inspect_t
     assert TicketSettings.from_json(revealed) == ticket
 
 
+# A long text goes into the str piece by piece (python/native/text_objects.h): over many pieces,
+# and with bytes past ASCII (UTF-8, and a byte that is none) in the first piece, a middle one or
+# the last, from where the str goes on as decoded UTF-8.
+@pytest.mark.parametrize("where", [None, 0, 20, 39], ids=["ASCII", "first", "middle", "last"])
+def test_a_long_text_is_that_of_the_cpp_side_whatever_its_bytes(
+    where: int | None, realistic_bytes: Callable[[int], bytes], inspect_tool: Callable[..., Any],
+) -> None:
+    ticket = TicketSettings.decode(realistic_bytes(40))
+    if where is not None:
+        ticket.page_program[where].media = MediaSettings(media_name=b"Gr\xc3\xbc\xc3\x9fe \xff")
+    wire = ticket.encode()
+    for text, flag in ((str(ticket), []), (repr(ticket), ["--compact"])):
+        assert len(text) > 100_000
+        expected = inspect_tool("decode", *flag, "-", stdin=wire).stdout
+        assert text.encode("utf-8", "surrogateescape") + b"\n" == expected
+
+
 @pytest.mark.parametrize("cls", RECORD_CLASSES, ids=lambda cls: cls.__name__)
 def test_every_class_encodes_as_jobspeci_inspect_does(cls: type, inspect_encode: Callable[[Any], bytes]) -> None:
     for record in (cls(), filled(cls), filled(cls, 1)):
