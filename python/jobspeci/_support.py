@@ -149,8 +149,9 @@ class RecordList(Sequence[_T]):
     element in the record, so ``ticket.page_program[0].page_count = 3`` changes the ticket. A
     slice is a list of such views; ``list(ticket.page_program)`` is a list of all of them, as the
     sequence holds them now, and what ``copy.copy`` and pickle give. The view compares with a
-    list (or another view) as the list of its elements does, and prints as that list. A view of a
-    field that was cleared since raises ReferenceError.
+    list (or another view) as the list of its elements does, and prints as that list. An index
+    past the length that the sequence has now raises IndexError; a view of a field that was
+    cleared since raises ReferenceError, as does an element view whose element is gone.
 
     The view is no list: to add, remove or reorder elements, assign a list (any iterable) to the
     field (``ticket.page_program = [*ticket.page_program, extra]``); the methods of a list that
@@ -217,9 +218,8 @@ class RecordList(Sequence[_T]):
 def _refuse(self: Any, *args: Any, **kwargs: Any) -> NoReturn:
     field = self.field.rsplit(".", 1)[-1]
     raise TypeError(
-        f"{self.field} reads as a new list each time, so changing this list would not "
-        f"change the record: assign a list to the field instead, such as "
-        f"record.{field} = [*record.{field}, element]"
+        f"{self.field} reads as a view of the sequence, which changes only by assignment: "
+        f"assign a list to the field instead, such as record.{field} = [*record.{field}, element]"
     )
 
 

@@ -188,10 +188,12 @@ template <class Sequence>
 std::optional<Sequence> SequenceFromPython(PyObject* value, const Where& where) {
   using Element = typename Sequence::value_type;
   // A text is iterable, and an element would be refused element by element: both are refused
-  // as a whole.
+  // as a whole. What the iteration raises besides TypeError (a view of a sequence whose field is
+  // gone, an iterator's own error) is raised as it is.
   PyObject* items = nullptr;
   if (!PyUnicode_Check(value) && !PyBytes_Check(value) && !IsInstance<Element>(value)) {
     items = PySequence_Fast(value, "");
+    if (items == nullptr && !PyErr_ExceptionMatches(PyExc_TypeError)) return std::nullopt;
   }
   if (items == nullptr) {
     PyErr_Clear();

@@ -267,7 +267,7 @@ def test_an_index_out_of_range_names_the_field_and_its_length(ticket: TicketSett
 )
 def test_changing_the_list_itself_raises_and_says_what_to_write(ticket: TicketSettings, change) -> None:  # type: ignore[no-untyped-def]
     before = ticket.encode()
-    with pytest.raises(TypeError, match=r"TicketSettings.page_program reads as a new list each time.*"
+    with pytest.raises(TypeError, match=r"^TicketSettings.page_program reads as a view of the sequence, which changes only by assignment: .*"
                                         r"record.page_program = \[\*record.page_program, element\]"):
         change(ticket.page_program, PageRangeSettings(page_count=5))
     assert ticket.encode() == before
@@ -283,6 +283,57 @@ def test_assigning_a_list_changes_the_sequence_even_from_its_own_views(ticket: T
     assert [element.page_range_start for element in ticket.page_program] == [3, 1]
     # The views read the elements at their places.
     assert first.page_range_start == 3 and second.page_range_start == 1
+
+
+def test_a_view_of_the_sequence_is_assigned_as_the_elements_it_reads(ticket: TicketSettings) -> None:
+    before = list(ticket.page_program)
+    other = TicketSettings(page_program=ticket.page_program)  # another record's view
+    ticket.page_program = ticket.page_program  # its own view, read whole before it is stored
+    assert ticket.page_program == before == other.page_program
+    ticket.page_program = ticket.page_program[::-1]
+    assert [element.page_range_start for element in ticket.page_program] == [2, 1]
+    other.page_program = ticket.page_program
+    ticket.page_program = []
+    assert [element.page_range_start for element in other.page_program] == [2, 1]
+    stale = ticket.page_program
+    ticket.page_program = None
+    with pytest.raises(ReferenceError, match="unassigned now"):
+        other.page_program = stale
+    with pytest.raises(ZeroDivisionError):  # an iterator's own error, as it is
+        other.page_program = (1 // 0 for _ in range(1))
+    assert len(other.page_program) == 2
+
+
+class Clearing:
+    """A value that clears the ticket's sequence when it is compared."""
+
+    def __init__(self, ticket: TicketSettings) -> None:
+        self.ticket = ticket
+
+    def __eq__(self, other: object) -> bool:
+        self.ticket.page_program = None
+        return False
+
+    __hash__ = None  # type: ignore[assignment]
+
+
+@pytest.mark.parametrize(
+    "compare",
+    [lambda view, value: view == [value, value], lambda view, value: view < [value, value],
+     lambda view, value: value in view, lambda view, value: view.index(value)],
+    ids=["==", "<", "in", "index"],
+)
+def test_a_comparison_that_clears_the_sequence_meanwhile_reads_nothing_stale(
+    ticket: TicketSettings, compare: Callable[[Any, Any], Any],
+) -> None:
+    view = ticket.page_program
+    try:
+        compare(view, Clearing(ticket))
+    except (ReferenceError, TypeError, ValueError):
+        pass  # the view says its field is gone, the element refuses the order, or none matched
+    assert ticket.page_program is None
+    with pytest.raises(ReferenceError, match="unassigned now"):
+        len(view)
 
 
 def test_a_view_of_the_sequence_copies_and_pickles_as_a_plain_list(ticket: TicketSettings) -> None:
