@@ -118,6 +118,21 @@ std::string PeerDescription();
 // jobspeci's JSON operations on `subject` (json_benchmarks.cpp); built with jobspeci::json only.
 void RegisterJsonBenchmarks(std::size_t subject);
 
+// The heap that a decoded ticket holds: realistic tickets (support/realistic_ticket.h) and
+// tickets of sparse page ranges, each decoded once with nothing else alive in between; empty
+// where the allocator cannot tell its bytes in use.
+struct HeapFigure {
+  std::string name;  // "realistic P=100", "sparse ranges P=1000"
+  bool sparse = false;
+  double wire_bytes = 0;  // the ticket's encoding
+  double heap_bytes = 0;  // the heap that the decoded ticket holds: its blocks and their headers
+};
+std::vector<HeapFigure> HeapAfterDecode();
+
+// The heap per wire byte of the sparse ranges before the fixed-width optional fields were
+// packed (internal/packed_optional.h), which their goal holds against.
+inline constexpr double kSparseRangesHeapBefore = 11.07;
+
 // Stops the run with `message`: the benchmarks would measure something other than they say.
 [[noreturn]] inline void Fail(const std::string& message) {
   std::fprintf(stderr, "record-benchmarks: %s\n", message.c_str());
