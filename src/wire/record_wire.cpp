@@ -274,18 +274,20 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
   }
 }
 
-template <class T>
-[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder,
-                                                        const std::optional<T>& field,
+template <class Storage>
+[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder, const Storage& field,
                                                         std::uint8_t* position) {
-  if constexpr (kFixedWidth<T> != 0) {
+  using T = ValueOf<Storage>;
+  if constexpr (!kIsOptional<Storage>) {
+    return EncodeValue(encoder, field, position);
+  } else if constexpr (kFixedWidth<T> != 0) {
     // The presence byte and the value are written whether or not the field holds one (the
     // block's slack holds them at its end); only the position moves by what the wire holds.
-    // The value is read through a pointer chosen between the field's and a default's, which
-    // compiles to a conditional move where value_or took a branch, and to fewer instructions.
-    static constexpr T kNone{};
+    // A packed field holds a value whether or not it is assigned (its last, or T()), so it is
+    // read as it stands: nothing is chosen and nothing branches.
+    static_assert(kIsPackedOptional<Storage>);
     const bool present = field.has_value();
-    const T& value = present ? *field : kNone;
+    const T value = *field;
     position[0] = static_cast<std::uint8_t>(present);
     if constexpr (kFixedWidth<T> == 1) {
       position[1] = static_cast<std::uint8_t>(value);
@@ -303,11 +305,6 @@ template <class T>
     *position = field ? 0x01 : 0x00;
     return field ? EncodeValue(encoder, *field, position + 1) : position + 1;
   }
-}
-template <class T>
-[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder, const T& field,
-                                                        std::uint8_t* position) {
-  return EncodeValue(encoder, field, position);
 }
 
 template <class Impl>
