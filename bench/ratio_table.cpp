@@ -143,6 +143,8 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
          "Encode SerializeToString, Decode ParseFromArray into a new message, copy the copy\n"
          "constructor, == MessageDifferencer::Equals, toString ShortDebugString, ToJson\n"
          "MessageToJsonString, FromJson JsonStringToMessage into a new message; < has none.\n"
+         "arena: the peer's Decode (ParseFromArray) and copy (CopyFrom) into a message on a fresh\n"
+         "google::protobuf::Arena, and j/arena jobspeci's ratio to it.\n"
          "The JSON of both sides keeps the field names of the tables and writes the pincode.\n"
          "Encode writes into a new stream, Encode, room into one that has room already (the\n"
          "peer: SerializeToString into a string it used before). Decode includes the copy of the\n"
@@ -159,7 +161,7 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
   }
   out << '\n';
 
-  std::vector<int> widths = {12, 10, 4, 6, 6, 10, 4, 6, 17, 15};
+  std::vector<int> widths = {12, 10, 4, 6, 6, 10, 4, 6, 17, 15, 10, 7};
   if (settled) widths.insert(widths.end(), {10, 11});
   widths.push_back(9);
   for (std::size_t s = 0; s < Subjects().size(); ++s) {
@@ -183,9 +185,18 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     }
     out << "; memcpy " << (memcpy_result ? Time(memcpy_ns) : "-") << "; Decode and copy need "
         << Count(subject.allocation_budget) << " allocations\n";
-    std::vector<std::string> header = {
-        "operation",         "jobspeci",       "cv", "allocs", "stream", "protobuf", "cv", "allocs",
-        "jobspeci/protobuf", "jobspeci/memcpy"};
+    std::vector<std::string> header = {"operation",
+                                       "jobspeci",
+                                       "cv",
+                                       "allocs",
+                                       "stream",
+                                       "protobuf",
+                                       "cv",
+                                       "allocs",
+                                       "jobspeci/protobuf",
+                                       "jobspeci/memcpy",
+                                       "arena",
+                                       "j/arena"};
     if (settled) header.insert(header.end(), {"settled", "settled j/p"});
     if (subject.page_ranges > 0) header.push_back("per range");
     out << Row(header, widths);
@@ -194,6 +205,9 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
       const Result* peer = *OperationName(Library::kProtobuf, operation) == '\0'
                                ? nullptr
                                : Find(BenchmarkName(Library::kProtobuf, operation, subject));
+      const Result* arena = *OperationName(Library::kProtobufArena, operation) == '\0'
+                                ? nullptr
+                                : Find(BenchmarkName(Library::kProtobufArena, operation, subject));
       if (ours == nullptr && peer == nullptr) continue;
       std::vector<std::string> row = {
           TableName(operation),
@@ -205,7 +219,9 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
           peer ? Spread(peer->variation) : "-",
           peer ? Count(peer->allocations) : "-",
           ours && peer ? Ratio(ours->nanoseconds, peer->nanoseconds) : "-",
-          ours ? Ratio(ours->nanoseconds, memcpy_ns) : "-"};
+          ours ? Ratio(ours->nanoseconds, memcpy_ns) : "-",
+          arena ? Time(arena->nanoseconds) : "-",
+          ours && arena ? Ratio(ours->nanoseconds, arena->nanoseconds) : "-"};
       if (settled) {
         const Result* ours_settled =
             FindSettled(BenchmarkName(Library::kJobspeci, operation, subject));
@@ -301,7 +317,7 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
   // What a goal holds against: the peer's time, memcpy's or the copy floor's, or the allocations
   // beyond those that the goal allows for: those a Decode or copy needs (AllocationBudget), or
   // pagemarks' own in an Encode.
-  enum class Against { kProtobuf, kMemcpy, kCopyFloor, kBudget, kAllocations };
+  enum class Against { kProtobuf, kProtobufArena, kMemcpy, kCopyFloor, kBudget, kAllocations };
   struct Goal {
     Operation operation;
     Against against;
@@ -315,9 +331,11 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
       {Operation::kEncodeWithRoom, Against::kMemcpy, 15},
       {Operation::kEncodeWithRoom, Against::kAllocations, 1},
       {Operation::kDecode, Against::kProtobuf, 0.5},
+      {Operation::kDecode, Against::kProtobufArena, 0.5},
       {Operation::kDecode, Against::kMemcpy, 0},
       {Operation::kDecode, Against::kBudget, 0},
       {Operation::kCopy, Against::kProtobuf, 0.6},
+      {Operation::kCopy, Against::kProtobufArena, 0.6},
       {Operation::kCopy, Against::kMemcpy, 0},
       {Operation::kCopy, Against::kCopyFloor, 1.2},
       {Operation::kCopy, Against::kBudget, 0},
@@ -330,6 +348,9 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
     switch (goal.against) {
       case Against::kProtobuf:
         text += " / protobuf";
+        break;
+      case Against::kProtobufArena:
+        text += " / protobuf arena";
         break;
       case Against::kMemcpy:
         text += " / memcpy";
@@ -353,11 +374,14 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
     std::string text;
     switch (goal.against) {
       case Against::kProtobuf:
+      case Against::kProtobufArena:
       case Against::kMemcpy:
       case Against::kCopyFloor: {
         const Result* base =
             goal.against == Against::kProtobuf
                 ? Find(BenchmarkName(Library::kProtobuf, goal.operation, subject))
+            : goal.against == Against::kProtobufArena
+                ? Find(BenchmarkName(Library::kProtobufArena, goal.operation, subject))
             : goal.against == Against::kMemcpy
                 ? Find(BenchmarkName(Library::kMemcpy, Operation::kMemcpy, subject))
                 : Find(BenchmarkName(Library::kJobspeci, Operation::kCopyFloor, subject));

@@ -35,6 +35,8 @@ const char* LibraryName(Library library) {
       return "jobspeci";
     case Library::kProtobuf:
       return "protobuf";
+    case Library::kProtobufArena:
+      return "protobuf-arena";
     case Library::kMemcpy:
       break;
   }
@@ -177,6 +179,10 @@ const char* OperationName(Library library, Operation operation) {
       return kJobspeci[index];
     case Library::kProtobuf:
       return kProtobuf[index];
+    case Library::kProtobufArena:
+      return operation == Operation::kDecode ? "ParseFromArray"
+             : operation == Operation::kCopy ? "CopyFrom"
+                                             : "";
     case Library::kMemcpy:
       break;
   }

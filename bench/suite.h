@@ -37,7 +37,8 @@ namespace jobspeci_bench {
 
 using namespace zarn::iface::jobspeci;
 
-enum class Library { kJobspeci, kProtobuf, kMemcpy };
+// kProtobufArena: the peer's Decode and copy into a message on a fresh google::protobuf::Arena.
+enum class Library { kJobspeci, kProtobuf, kProtobufArena, kMemcpy };
 
 // The operations, in table order; kMemcpy is the floor of its subject. kEncode writes into a new
 // stream, kEncodeWithRoom into one that already has room for the bytes, as a stream that is
