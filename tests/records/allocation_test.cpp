@@ -153,7 +153,10 @@ TYPED_TEST(RecordAllocations, ImplementationObjectIsOneRequestServedFast) {
     GTEST_SKIP() << "UncategorizedSettings holds its 17 texts in place as std::string, 32 bytes "
                     "each, and a flag byte for each of its 112 fields: with its page numbers, its "
                     "94 values of fixed width and its virtual table pointer that is 996 bytes "
-                    "before any padding and the control block's 16";
+                    "before any padding and the control block's 16. In declared order each text "
+                    "starts at a multiple of 8, which leaves padding between the runs of packed "
+                    "fields: with every flag beside its payload, before or after it, the object "
+                    "takes 1,040 bytes at best and its request 1,056, past the cache's 1,032";
   }
   // A default record makes its own object and those of the records it requires; a copy or a
   // decode makes an object of the same size.
