@@ -429,7 +429,30 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
                 figure({Operation::kCopy, Against::kCopyFloor, 1.2}, subject)},
                floor_widths);
   }
+  PrintRequests(out);
   PrintHeap(out);
+}
+
+void RatioTableReporter::PrintRequests(std::ostream& out) const {
+  // glibc's per-thread cache serves requests of up to 1,032 bytes, and its small bins chunks below
+  // 1,024; a larger request takes the slow path and first consolidates the small chunks freed
+  // before it, which every later small request then misses in the cache. The goal leaves room
+  // below both.
+  constexpr std::size_t kServedFast = 1000;
+  out << "\nEach record's implementation object with its control block, one request (the largest "
+         "of "
+         "a\ndefault record, as the allocation counter records it), goal <= "
+      << kServedFast
+      << " bytes: glibc's per-thread\ncache serves up to 1032, and a larger request first "
+         "consolidates the small chunks freed before\nit; a realistic ticket's Decode and copy "
+         "make one UncategorizedSettings object per page range\nand one for the ticket\n";
+  const std::vector<int> request_widths = {30, 12};
+  out << Row({"record", "request"}, request_widths);
+  for (const RequestFigure& figure : ImplementationRequests()) {
+    out << Row({figure.record, Marked(Format("%.0f B", static_cast<double>(figure.bytes)),
+                                      figure.bytes > kServedFast)},
+               request_widths);
+  }
 }
 
 void RatioTableReporter::PrintHeap(std::ostream& out) const {

@@ -40,6 +40,7 @@ class RatioTableReporter : public benchmark::ConsoleReporter {
   const Result* FindSettled(const std::string& name) const;
   void PrintGoals(std::ostream& out) const;
   void PrintHeap(std::ostream& out) const;
+  void PrintRequests(std::ostream& out) const;
 
   bool settled_ = false;
   std::map<std::string, Result> results_;          // the default allocator's

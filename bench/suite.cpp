@@ -332,6 +332,21 @@ std::vector<HeapFigure> HeapAfterDecode() {
   return figures;
 }
 
+std::vector<RequestFigure> ImplementationRequests() {
+  std::vector<RequestFigure> figures;
+  const auto measure = [&](const char* name, auto make) {
+    const jobspeci_test::AllocationCounter counter;
+    const auto record = make();
+    benchmark::DoNotOptimize(record);
+    figures.push_back({name, counter.largest()});
+  };
+#define JOBSPECI_BENCH_REQUEST(Record, FIELDS) measure(#Record, [] { return Record(); });
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_REQUEST(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_BENCH_REQUEST
+  return figures;
+}
+
 std::string BenchmarkName(Library library, Operation operation, const Subject& subject) {
   std::string name = LibraryName(library);
   if (library != Library::kMemcpy) name += std::string("/") + OperationName(library, operation);

@@ -130,6 +130,15 @@ struct HeapFigure {
 };
 std::vector<HeapFigure> HeapAfterDecode();
 
+// The largest allocation request of each record's default value, as the allocation counter
+// records it: its implementation object with its control block (and those of the records it
+// requires), what every Decode and copy of it asks the allocator for.
+struct RequestFigure {
+  std::string record;
+  std::size_t bytes = 0;
+};
+std::vector<RequestFigure> ImplementationRequests();
+
 // The heap per wire byte of the sparse ranges before the fixed-width optional fields were
 // packed (internal/packed_optional.h), which their goal holds against.
 inline constexpr double kSparseRangesHeapBefore = 11.07;
