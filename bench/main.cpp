@@ -2,8 +2,11 @@
 // (record_benchmarks.cpp), with context lines about the build and the peer, and the ratio table
 // of the run at the end.
 //
+// Every figure comes from the allocator as a default process has it, as users run the library.
 // Besides the benchmark library's flags:
-//   --pool_mib=N   the encoded size of each pool of distinct tickets, in MiB (default 64)
+//   --pool_mib=N      the encoded size of each pool of distinct tickets, in MiB (default 64)
+//   --also_settled    after that run, the suite once more with glibc's thresholds settled
+//                     (SettleAllocator), into a second column of the table
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -20,12 +23,16 @@
 
 namespace {
 
+bool also_settled = false;
+
 // Takes the suite's own flags out of argv; returns false on a malformed one.
 bool TakeSuiteFlags(int& argc, char** argv) {
   constexpr const char kPoolFlag[] = "--pool_mib=";
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], kPoolFlag, sizeof kPoolFlag - 1) == 0) {
+    if (std::strcmp(argv[i], "--also_settled") == 0) {
+      also_settled = true;
+    } else if (std::strncmp(argv[i], kPoolFlag, sizeof kPoolFlag - 1) == 0) {
       char* end = nullptr;
       const unsigned long mib = std::strtoul(argv[i] + sizeof kPoolFlag - 1, &end, 10);
       if (end == nullptr || *end != '\0' || mib == 0) return false;
@@ -46,15 +53,15 @@ std::string LastLevelCache() {
 }
 
 // glibc's malloc raises its mmap and trim thresholds as large blocks are freed, so a benchmark
-// whose operation grows a large buffer (a ticket's text) would pay fresh pages or not depending
-// on what ran before it. Fixed at the values a long-running process reaches, every figure is the
-// same whatever the order.
+// whose operation grows a large buffer (a ticket's text) pays fresh pages or not depending on
+// what ran before it. Fixed at the values a long-running process reaches, every figure is the
+// same whatever the order; but a process that has not settled them (a script, a short-lived
+// tool) pays what they hide, so these figures are the second column only. A threshold once set
+// stays fixed for the life of the process: the settled run comes last.
 void SettleAllocator() {
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  benchmark::AddCustomContext("allocator",
-                              "glibc malloc, mmap threshold 32 MiB, trim threshold 64 MiB");
 #endif
 }
 
@@ -78,7 +85,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SettleAllocator();
+  benchmark::AddCustomContext(
+      "allocator", also_settled
+                       ? "the default one (glibc malloc as a process starts with it), then "
+                         "the suite again with the mmap threshold at 32 MiB and the trim "
+                         "threshold at 64 MiB: the settled column"
+                       : "the default one (glibc malloc as a process starts with it)");
 
 #ifdef JOBSPECI_BENCH_PEER
   benchmark::AddCustomContext("compared with", jobspeci_bench::PeerDescription());
@@ -99,6 +111,11 @@ int main(int argc, char** argv) {
                                                   ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (also_settled) {
+    SettleAllocator();
+    reporter.BeginSettledRun();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
   reporter.PrintTable(std::cout);
   benchmark::Shutdown();
   return 0;

@@ -96,14 +96,15 @@ void RatioTableReporter::ReportRuns(const std::vector<Run>& runs) {
     if (run.error_occurred) continue;
     const std::string name = run.run_name.str();
     if (FindBenchmark(name) == nullptr) continue;
+    std::map<std::string, Result>& results = settled_ ? settled_results_ : results_;
     const bool aggregate = run.run_type == Run::RT_Aggregate;
     if (aggregate && run.aggregate_name == "cv") {
-      results_[name].variation = run.cpu_accumulated_time;  // a fraction, not a time
+      results[name].variation = run.cpu_accumulated_time;  // a fraction, not a time
       continue;
     }
     const bool median = aggregate && run.aggregate_name == "median";
     if (aggregate && !median) continue;
-    Result& result = results_[name];
+    Result& result = results[name];
     if (result.median && !median) continue;
     result.median = median;
     result.nanoseconds =
@@ -125,6 +126,11 @@ const RatioTableReporter::Result* RatioTableReporter::Find(const std::string& na
   return found == results_.end() ? nullptr : &found->second;
 }
 
+const RatioTableReporter::Result* RatioTableReporter::FindSettled(const std::string& name) const {
+  const auto found = settled_results_.find(name);
+  return found == settled_results_.end() ? nullptr : &found->second;
+}
+
 void RatioTableReporter::PrintTable(std::ostream& out) const {
   if (results_.empty()) return;
   out << "\n=== jobspeci against protobuf and memcpy, all from this run: CPU time per operation, "
@@ -137,14 +143,27 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
          "Encode SerializeToString, Decode ParseFromArray into a new message, copy the copy\n"
          "constructor, == MessageDifferencer::Equals, toString ShortDebugString, ToJson\n"
          "MessageToJsonString, FromJson JsonStringToMessage into a new message; < has none.\n"
+         "arena: the peer's Decode (ParseFromArray) and copy (CopyFrom) into a message on a fresh\n"
+         "google::protobuf::Arena, and j/arena jobspeci's ratio to it.\n"
          "The JSON of both sides keeps the field names of the tables and writes the pincode.\n"
          "Encode writes into a new stream, Encode, room into one that has room already (the\n"
          "peer: SerializeToString into a string it used before). Decode includes the copy of the\n"
          "bytes into the ByteStream it reads. stream: the allocations of the stream an operation\n"
          "writes or reads, counted apart from its own. copy floor: one allocation of the\n"
-         "implementation object and a copy of its members, what a copy cannot go below.\n";
+         "implementation object and a copy of its members, what a copy cannot go below.\n"
+         "Every figure is of the default allocator, as a process starts with it.";
+  const bool settled = !settled_results_.empty();
+  if (settled) {
+    out << " settled: jobspeci's\n"
+           "time in the run after it, with glibc's mmap threshold at 32 MiB and its trim threshold "
+           "at\n64 MiB (as a long-running process reaches them), and its ratio to protobuf's "
+           "there.";
+  }
+  out << '\n';
 
-  const std::vector<int> widths = {12, 10, 4, 6, 6, 10, 4, 6, 17, 15, 9};
+  std::vector<int> widths = {12, 10, 4, 6, 6, 10, 4, 6, 17, 15, 10, 7};
+  if (settled) widths.insert(widths.end(), {10, 11});
+  widths.push_back(9);
   for (std::size_t s = 0; s < Subjects().size(); ++s) {
     const Subject& subject = Subjects()[s];
     const Result* memcpy_result =
@@ -166,9 +185,19 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
     }
     out << "; memcpy " << (memcpy_result ? Time(memcpy_ns) : "-") << "; Decode and copy need "
         << Count(subject.allocation_budget) << " allocations\n";
-    std::vector<std::string> header = {
-        "operation",         "jobspeci",       "cv", "allocs", "stream", "protobuf", "cv", "allocs",
-        "jobspeci/protobuf", "jobspeci/memcpy"};
+    std::vector<std::string> header = {"operation",
+                                       "jobspeci",
+                                       "cv",
+                                       "allocs",
+                                       "stream",
+                                       "protobuf",
+                                       "cv",
+                                       "allocs",
+                                       "jobspeci/protobuf",
+                                       "jobspeci/memcpy",
+                                       "arena",
+                                       "j/arena"};
+    if (settled) header.insert(header.end(), {"settled", "settled j/p"});
     if (subject.page_ranges > 0) header.push_back("per range");
     out << Row(header, widths);
     for (const Operation operation : TableRows()) {
@@ -176,6 +205,9 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
       const Result* peer = *OperationName(Library::kProtobuf, operation) == '\0'
                                ? nullptr
                                : Find(BenchmarkName(Library::kProtobuf, operation, subject));
+      const Result* arena = *OperationName(Library::kProtobufArena, operation) == '\0'
+                                ? nullptr
+                                : Find(BenchmarkName(Library::kProtobufArena, operation, subject));
       if (ours == nullptr && peer == nullptr) continue;
       std::vector<std::string> row = {
           TableName(operation),
@@ -187,7 +219,20 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
           peer ? Spread(peer->variation) : "-",
           peer ? Count(peer->allocations) : "-",
           ours && peer ? Ratio(ours->nanoseconds, peer->nanoseconds) : "-",
-          ours ? Ratio(ours->nanoseconds, memcpy_ns) : "-"};
+          ours ? Ratio(ours->nanoseconds, memcpy_ns) : "-",
+          arena ? Time(arena->nanoseconds) : "-",
+          ours && arena ? Ratio(ours->nanoseconds, arena->nanoseconds) : "-"};
+      if (settled) {
+        const Result* ours_settled =
+            FindSettled(BenchmarkName(Library::kJobspeci, operation, subject));
+        const Result* peer_settled =
+            peer == nullptr ? nullptr
+                            : FindSettled(BenchmarkName(Library::kProtobuf, operation, subject));
+        row.push_back(ours_settled ? Time(ours_settled->nanoseconds) : "-");
+        row.push_back(ours_settled && peer_settled
+                          ? Ratio(ours_settled->nanoseconds, peer_settled->nanoseconds)
+                          : "-");
+      }
       if (subject.page_ranges > 0) {
         row.push_back(ours ? Time(ours->nanoseconds / subject.page_ranges) : "-");
       }
@@ -272,7 +317,7 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
   // What a goal holds against: the peer's time, memcpy's or the copy floor's, or the allocations
   // beyond those that the goal allows for: those a Decode or copy needs (AllocationBudget), or
   // pagemarks' own in an Encode.
-  enum class Against { kProtobuf, kMemcpy, kCopyFloor, kBudget, kAllocations };
+  enum class Against { kProtobuf, kProtobufArena, kMemcpy, kCopyFloor, kBudget, kAllocations };
   struct Goal {
     Operation operation;
     Against against;
@@ -286,19 +331,26 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
       {Operation::kEncodeWithRoom, Against::kMemcpy, 15},
       {Operation::kEncodeWithRoom, Against::kAllocations, 1},
       {Operation::kDecode, Against::kProtobuf, 0.5},
+      {Operation::kDecode, Against::kProtobufArena, 0.5},
       {Operation::kDecode, Against::kMemcpy, 0},
       {Operation::kDecode, Against::kBudget, 0},
       {Operation::kCopy, Against::kProtobuf, 0.6},
+      {Operation::kCopy, Against::kProtobufArena, 0.6},
       {Operation::kCopy, Against::kMemcpy, 0},
       {Operation::kCopy, Against::kCopyFloor, 1.2},
       {Operation::kCopy, Against::kBudget, 0},
       {Operation::kText, Against::kProtobuf, 0.1},
+      {Operation::kToJson, Against::kProtobuf, 0.1},
+      {Operation::kFromJson, Against::kProtobuf, 0.15},
   };
   const auto label = [](const Goal& goal) {
     std::string text = TableName(goal.operation);
     switch (goal.against) {
       case Against::kProtobuf:
         text += " / protobuf";
+        break;
+      case Against::kProtobufArena:
+        text += " / protobuf arena";
         break;
       case Against::kMemcpy:
         text += " / memcpy";
@@ -322,11 +374,14 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
     std::string text;
     switch (goal.against) {
       case Against::kProtobuf:
+      case Against::kProtobufArena:
       case Against::kMemcpy:
       case Against::kCopyFloor: {
         const Result* base =
             goal.against == Against::kProtobuf
                 ? Find(BenchmarkName(Library::kProtobuf, goal.operation, subject))
+            : goal.against == Against::kProtobufArena
+                ? Find(BenchmarkName(Library::kProtobufArena, goal.operation, subject))
             : goal.against == Against::kMemcpy
                 ? Find(BenchmarkName(Library::kMemcpy, Operation::kMemcpy, subject))
                 : Find(BenchmarkName(Library::kJobspeci, Operation::kCopyFloor, subject));
@@ -351,8 +406,8 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
     tickets.push_back(&subject);
     header.push_back((subject.distinct ? "d P=" : "P=") + std::to_string(subject.page_ranges));
   }
-  out << "\nThe goals on the tickets, from this run: P= one ticket again and again, d P= distinct "
-         "tickets;\na figure marked ! misses its goal\n";
+  out << "\nThe goals on the tickets, from this run under the default allocator: P= one ticket "
+         "again and\nagain, d P= distinct tickets; a figure marked ! misses its goal\n";
   std::vector<int> widths(header.size(), 9);
   widths.front() = 44;
   out << Row(header, widths);
@@ -373,6 +428,54 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
     out << Row({subject.name, Time(copy->nanoseconds), Time(floor->nanoseconds),
                 figure({Operation::kCopy, Against::kCopyFloor, 1.2}, subject)},
                floor_widths);
+  }
+  PrintRequests(out);
+  PrintHeap(out);
+}
+
+void RatioTableReporter::PrintRequests(std::ostream& out) const {
+  // glibc's per-thread cache serves requests of up to 1,032 bytes, and its small bins chunks below
+  // 1,024; a larger request takes the slow path and first consolidates the small chunks freed
+  // before it, which every later small request then misses in the cache. The goal leaves room
+  // below both.
+  constexpr std::size_t kServedFast = 1000;
+  out << "\nEach record's implementation object with its control block, one request (the largest "
+         "of "
+         "a\ndefault record, as the allocation counter records it), goal <= "
+      << kServedFast
+      << " bytes: glibc's per-thread\ncache serves up to 1032, and a larger request first "
+         "consolidates the small chunks freed before\nit; a realistic ticket's Decode and copy "
+         "make one UncategorizedSettings object per page range\nand one for the ticket\n";
+  const std::vector<int> request_widths = {30, 12};
+  out << Row({"record", "request"}, request_widths);
+  for (const RequestFigure& figure : ImplementationRequests()) {
+    out << Row({figure.record, Marked(Format("%.0f B", static_cast<double>(figure.bytes)),
+                                      figure.bytes > kServedFast)},
+               request_widths);
+  }
+}
+
+void RatioTableReporter::PrintHeap(std::ostream& out) const {
+  const std::vector<HeapFigure> figures = HeapAfterDecode();
+  if (figures.empty()) return;
+  // The goals: a realistic ticket at most 2.8 bytes of heap per wire byte, and a page program of
+  // sparse ranges at most 0.75 of what it held when every optional field of fixed width was a
+  // std::optional (a misc record then took the same large block whatever it held).
+  constexpr double kRealisticGoal = 2.8;
+  constexpr double kSparseGoal = 0.75 * kSparseRangesHeapBefore;
+  out << "\nThe heap that a decoded ticket holds per byte of its encoding (glibc's bytes in use, "
+         "chunk headers\nincluded), goal <= "
+      << Format("%.1f", kRealisticGoal)
+      << " for realistic tickets and <= " << Format("%.1f", kSparseGoal) << " (0.75 of "
+      << Format("%.1f", kSparseRangesHeapBefore) << ") for sparse page ranges\n";
+  const std::vector<int> heap_widths = {30, 12, 12, 14};
+  out << Row({"ticket", "wire", "heap", "heap / wire"}, heap_widths);
+  for (const HeapFigure& figure : figures) {
+    const double ratio = figure.heap_bytes / figure.wire_bytes;
+    const double goal = figure.sparse ? kSparseGoal : kRealisticGoal;
+    out << Row({figure.name, Bytes(figure.wire_bytes), Bytes(figure.heap_bytes),
+                Marked(Format("%.2f", ratio), ratio > goal)},
+               heap_widths);
   }
 }
 

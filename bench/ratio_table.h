@@ -1,7 +1,9 @@
 // The console output of the suite, and at its end the comparison table of the same run: per
 // subject and operation, jobspeci's time and allocations beside the peer's, the ratios
 // jobspeci / protobuf and jobspeci / memcpy, and for tickets the time per page range; then the
-// goals of the suite, each cell marked where this run misses its goal.
+// goals of the suite, each cell marked where this run misses its goal, and the heap that a
+// decoded ticket holds per byte of its encoding. Every figure is of the default allocator; a
+// second run under the settled allocator (main.cpp), where there is one, adds its own column.
 #ifndef JOBSPECI_BENCH_RATIO_TABLE_H
 #define JOBSPECI_BENCH_RATIO_TABLE_H
 
@@ -19,6 +21,9 @@ class RatioTableReporter : public benchmark::ConsoleReporter {
   using ConsoleReporter::ConsoleReporter;
   void ReportRuns(const std::vector<Run>& runs) override;
 
+  // The runs reported from now on are those of the settled allocator: the second column.
+  void BeginSettledRun() { settled_ = true; }
+
   // The table of every suite benchmark that ran: medians where there were repetitions.
   void PrintTable(std::ostream& out) const;
 
@@ -32,9 +37,14 @@ class RatioTableReporter : public benchmark::ConsoleReporter {
     bool median = false;
   };
   const Result* Find(const std::string& name) const;
+  const Result* FindSettled(const std::string& name) const;
   void PrintGoals(std::ostream& out) const;
+  void PrintHeap(std::ostream& out) const;
+  void PrintRequests(std::ostream& out) const;
 
-  std::map<std::string, Result> results_;
+  bool settled_ = false;
+  std::map<std::string, Result> results_;          // the default allocator's
+  std::map<std::string, Result> settled_results_;  // the settled allocator's, where it ran
   long repetitions_ = 1;
 };
 

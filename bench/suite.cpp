@@ -1,5 +1,9 @@
 #include "suite.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstring>
 #include <limits>
 #include <map>
@@ -31,6 +35,8 @@ const char* LibraryName(Library library) {
       return "jobspeci";
     case Library::kProtobuf:
       return "protobuf";
+    case Library::kProtobufArena:
+      return "protobuf-arena";
     case Library::kMemcpy:
       break;
   }
@@ -173,6 +179,10 @@ const char* OperationName(Library library, Operation operation) {
       return kJobspeci[index];
     case Library::kProtobuf:
       return kProtobuf[index];
+    case Library::kProtobufArena:
+      return operation == Operation::kDecode ? "ParseFromArray"
+             : operation == Operation::kCopy ? "CopyFrom"
+                                             : "";
     case Library::kMemcpy:
       break;
   }
@@ -296,6 +306,46 @@ std::size_t PagemarksEncodeAllocations(const Record& record) {
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_INSTANTIATE(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_BENCH_INSTANTIATE
+
+std::vector<HeapFigure> HeapAfterDecode() {
+  std::vector<HeapFigure> figures;
+#ifdef __GLIBC__
+  const auto in_use = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+  };
+  const auto measure = [&](std::string name, bool sparse, const TicketSettings& ticket) {
+    const std::vector<std::uint8_t> bytes = Encoded(ticket);
+    auto stream = std::make_shared<ByteStream>(bytes);
+    const double before = in_use();
+    const TicketSettings decoded = TicketSettingsMarshaller::Decode(stream, nullptr, nullptr);
+    const double held = in_use() - before;
+    if (!(decoded == ticket)) Fail(name + ": the ticket does not come back equal");
+    figures.push_back({std::move(name), sparse, static_cast<double>(bytes.size()), held});
+  };
+  for (const int page_ranges : {1, 10, 100, 1000}) {
+    measure("realistic P=" + std::to_string(page_ranges), false,
+            jobspeci_test::RealisticTicket(page_ranges));
+  }
+  measure("sparse ranges P=1000", true, jobspeci_test::SparseRangesTicket(1000));
+#endif
+  return figures;
+}
+
+std::vector<RequestFigure> ImplementationRequests() {
+  std::vector<RequestFigure> figures;
+  const auto measure = [&](const char* name, auto make) {
+    const jobspeci_test::AllocationCounter counter;
+    const auto record = make();
+    benchmark::DoNotOptimize(record);
+    figures.push_back({name, counter.largest()});
+  };
+#define JOBSPECI_BENCH_REQUEST(Record, FIELDS) measure(#Record, [] { return Record(); });
+#define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_BENCH_REQUEST(Record, FIELDS)
+#include "jobspeci/internal/record_list.def"
+#undef JOBSPECI_BENCH_REQUEST
+  return figures;
+}
 
 std::string BenchmarkName(Library library, Operation operation, const Subject& subject) {
   std::string name = LibraryName(library);

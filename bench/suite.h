@@ -37,7 +37,8 @@ namespace jobspeci_bench {
 
 using namespace zarn::iface::jobspeci;
 
-enum class Library { kJobspeci, kProtobuf, kMemcpy };
+// kProtobufArena: the peer's Decode and copy into a message on a fresh google::protobuf::Arena.
+enum class Library { kJobspeci, kProtobuf, kProtobufArena, kMemcpy };
 
 // The operations, in table order; kMemcpy is the floor of its subject. kEncode writes into a new
 // stream, kEncodeWithRoom into one that already has room for the bytes, as a stream that is
@@ -117,6 +118,30 @@ std::string PeerDescription();
 
 // jobspeci's JSON operations on `subject` (json_benchmarks.cpp); built with jobspeci::json only.
 void RegisterJsonBenchmarks(std::size_t subject);
+
+// The heap that a decoded ticket holds: realistic tickets (support/realistic_ticket.h) and
+// tickets of sparse page ranges, each decoded once with nothing else alive in between; empty
+// where the allocator cannot tell its bytes in use.
+struct HeapFigure {
+  std::string name;  // "realistic P=100", "sparse ranges P=1000"
+  bool sparse = false;
+  double wire_bytes = 0;  // the ticket's encoding
+  double heap_bytes = 0;  // the heap that the decoded ticket holds: its blocks and their headers
+};
+std::vector<HeapFigure> HeapAfterDecode();
+
+// The largest allocation request of each record's default value, as the allocation counter
+// records it: its implementation object with its control block (and those of the records it
+// requires), what every Decode and copy of it asks the allocator for.
+struct RequestFigure {
+  std::string record;
+  std::size_t bytes = 0;
+};
+std::vector<RequestFigure> ImplementationRequests();
+
+// The heap per wire byte of the sparse ranges before the fixed-width optional fields were
+// packed (internal/packed_optional.h), which their goal holds against.
+inline constexpr double kSparseRangesHeapBefore = 11.07;
 
 // Stops the run with `message`: the benchmarks would measure something other than they say.
 [[noreturn]] inline void Fail(const std::string& message) {

@@ -5,6 +5,7 @@
 // setup code only. Before a peer's first benchmark, every message is serialized, parsed back and
 // read into a jobspeci record, which must equal the record it was filled from; otherwise the run
 // stops, since the two sides would not hold the same values.
+#include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/common.h>
@@ -337,6 +338,43 @@ void MeasurePeer(benchmark::State& state, std::size_t subject, Operation operati
   ReportPerRange(state, Subjects()[subject]);
 }
 
+// The peer's Decode and copy into a message on a fresh arena, made and freed with each operation
+// as the message of MeasurePeer is.
+template <class Record>
+void MeasurePeerArena(benchmark::State& state, std::size_t subject, Operation operation) {
+  using Peer = typename PeerOf<Record>::type;
+  using google::protobuf::Arena;
+  PeerPool<Record>& pool = PeerPoolFor<Record>(subject);
+  const std::vector<Peer>& messages = pool.messages;
+  const std::size_t size = messages.size();
+  switch (operation) {
+    case Operation::kDecode:
+      Measure(state, size, pool.cursor, true, [&](std::size_t i) {
+        const std::string& bytes = pool.serialized[i];
+        Arena arena;
+        Peer* parsed = Arena::CreateMessage<Peer>(&arena);
+        const bool parsed_all =
+            parsed->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+        benchmark::DoNotOptimize(parsed_all);
+        benchmark::DoNotOptimize(parsed);
+        return bytes.size();
+      });
+      break;
+    case Operation::kCopy:
+      Measure(state, size, pool.cursor, false, [&](std::size_t i) {
+        Arena arena;
+        Peer* copy = Arena::CreateMessage<Peer>(&arena);
+        copy->CopyFrom(messages[i]);
+        benchmark::DoNotOptimize(copy);
+        return 0;
+      });
+      break;
+    default:
+      Fail("the peer has no such operation on an arena");
+  }
+  ReportPerRange(state, Subjects()[subject]);
+}
+
 }  // namespace
 
 void RegisterPeerBenchmarks(std::size_t subject) {
@@ -347,6 +385,12 @@ void RegisterPeerBenchmarks(std::size_t subject) {
       AddBenchmark(Library::kProtobuf, operation, subject,
                    [subject, operation](benchmark::State& state) {
                      MeasurePeer<Record>(state, subject, operation);
+                   });
+    }
+    for (const Operation operation : {Operation::kDecode, Operation::kCopy}) {
+      AddBenchmark(Library::kProtobufArena, operation, subject,
+                   [subject, operation](benchmark::State& state) {
+                     MeasurePeerArena<Record>(state, subject, operation);
                    });
     }
 #ifdef JOBSPECI_BENCH_JSON

@@ -82,18 +82,17 @@ class Differ {
   }
 
  private:
-  template <class T>
-  void Field(const std::optional<T>& a, const std::optional<T>& b, bool secret) {
-    if (a && b) {
-      Value(*a, *b, secret);
-    } else if (a || b) {
-      sink_(FieldDifference{path_.str(), Shown(a, secret), Shown(b, secret)});
+  template <class Storage>
+  void Field(const Storage& a, const Storage& b, bool secret) {
+    if constexpr (kIsOptional<Storage>) {
+      if (a && b) {
+        Value(*a, *b, secret);
+      } else if (a || b) {
+        sink_(FieldDifference{path_.str(), ShownField(a, secret), ShownField(b, secret)});
+      }
+    } else {
+      Value(a, b, secret);
     }
-  }
-
-  template <class T>
-  void Field(const T& a, const T& b, bool secret) {
-    Value(a, b, secret);
   }
 
   template <class T>
@@ -112,8 +111,8 @@ class Differ {
   static std::string Shown(const T& value, bool secret) {
     return secret ? std::string(kSecretMask) : ValueText(value);
   }
-  template <class T>
-  static std::string Shown(const std::optional<T>& field, bool secret) {
+  template <class Storage>
+  static std::string ShownField(const Storage& field, bool secret) {
     return field ? Shown(*field, secret) : std::string(kUnassignedText);
   }
 

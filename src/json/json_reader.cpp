@@ -529,7 +529,7 @@ void Reader::ScalarInto(Reader& reader, void* storage, bool secret, Scalar& valu
       reader.Refuse("masked; write the JSON with the pincode revealed to read it back");
       return;
     }
-    reader.ReadScalar(field.emplace(), value);
+    WriteEmplaced(field, [&](auto& into) { reader.ReadScalar(into, value); });
   } else {
     reader.ReadScalar(field, value);
   }
@@ -539,7 +539,7 @@ template <class Storage>
 void Reader::ObjectInto(Reader& reader, void* storage) {
   auto& field = *static_cast<Storage*>(storage);
   if constexpr (kIsOptional<Storage>) {
-    reader.ReadObject(field.emplace());
+    WriteEmplaced(field, [&](auto& into) { reader.ReadObject(into); });
   } else {
     reader.ReadObject(field);
   }
@@ -549,7 +549,7 @@ template <class Storage>
 void Reader::ArrayInto(Reader& reader, void* storage) {
   auto& field = *static_cast<Storage*>(storage);
   if constexpr (kIsOptional<Storage>) {
-    reader.ReadArray(field.emplace());
+    WriteEmplaced(field, [&](auto& into) { reader.ReadArray(into); });
   } else {
     reader.ReadArray(field);
   }

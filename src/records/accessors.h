@@ -3,7 +3,7 @@
 #ifndef JOBSPECI_SRC_RECORDS_ACCESSORS_H
 #define JOBSPECI_SRC_RECORDS_ACCESSORS_H
 
-#include <optional>
+#include "jobspeci/internal/value_types.h"
 
 namespace zarn::iface::jobspeci::detail {
 
@@ -11,10 +11,11 @@ namespace zarn::iface::jobspeci::detail {
 // the full name of the get accessor.
 bool IsAssignedOrReport(bool assigned, const char* accessor);
 
-template <class T>
-T ValueOrReport(const std::optional<T>& field, const char* accessor) {
+// `field` is an optional field's member: a std::optional or a PackedOptional.
+template <class Storage>
+internal::ValueOf<Storage> ValueOrReport(const Storage& field, const char* accessor) {
   if (IsAssignedOrReport(field.has_value(), accessor)) return *field;
-  return T();
+  return internal::ValueOf<Storage>();
 }
 
 }  // namespace zarn::iface::jobspeci::detail

@@ -50,14 +50,14 @@ int Compare(const T& a, const T& b) {
 }
 
 // An unassigned field orders before every value.
-template <class T>
-int CompareField(const std::optional<T>& a, const std::optional<T>& b) {
-  if (a && b) return Compare(*a, *b);
-  return static_cast<int>(a.has_value()) - static_cast<int>(b.has_value());
-}
-template <class T>
-int CompareField(const T& a, const T& b) {
-  return Compare(a, b);
+template <class Storage>
+int CompareField(const Storage& a, const Storage& b) {
+  if constexpr (kIsOptional<Storage>) {
+    if (a && b) return Compare(*a, *b);
+    return static_cast<int>(a.has_value()) - static_cast<int>(b.has_value());
+  } else {
+    return Compare(a, b);
+  }
 }
 
 template <class Impl>
@@ -114,13 +114,13 @@ std::size_t Hash(const T& value) {
 }
 
 // An unassigned field hashes unlike any value of it.
-template <class T>
-std::size_t HashField(const std::optional<T>& field) {
-  return field ? Mix(1, Hash(*field)) : 0;
-}
-template <class T>
-std::size_t HashField(const T& field) {
-  return Hash(field);
+template <class Storage>
+std::size_t HashField(const Storage& field) {
+  if constexpr (kIsOptional<Storage>) {
+    return field ? Mix(1, Hash(*field)) : 0;
+  } else {
+    return Hash(field);
+  }
 }
 
 template <class Impl>

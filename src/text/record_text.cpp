@@ -76,24 +76,23 @@ class TextWriter {
   }
 
  private:
-  template <class T>
-  void Field(const FieldInfo& row, const std::optional<T>& field) {
-    if (!field) {
-      if (!compact_) Put(row.unassigned);
-      return;
-    }
-    Put(row.label);
-    if (row.secret) {
-      Put(kSecretMask);
+  template <class Storage>
+  void Field(const FieldInfo& row, const Storage& field) {
+    if constexpr (kIsOptional<Storage>) {
+      if (!field) {
+        if (!compact_) Put(row.unassigned);
+        return;
+      }
+      Put(row.label);
+      if (row.secret) {
+        Put(kSecretMask);
+      } else {
+        Value(*field);
+      }
     } else {
-      Value(*field);
+      Put(row.label);
+      Value(field);
     }
-  }
-
-  template <class T>
-  void Field(const FieldInfo& row, const T& field) {
-    Put(row.label);
-    Value(field);
   }
 
   template <class T>

@@ -246,47 +246,49 @@ const std::uint8_t* DecodeValue(Decoder<Observer>& decoder, T& value,
   }
 }
 
-template <class Observer, class T>
+template <class Observer, class Storage>
 [[gnu::always_inline]] inline const std::uint8_t* DecodeField(Decoder<Observer>& decoder,
-                                                              std::optional<T>& field,
+                                                              Storage& field,
                                                               const std::uint8_t* position) {
+  using T = internal::ValueOf<Storage>;
   constexpr bool kObserves = Decoder<Observer>::kObserves;
-  if constexpr (kFixedWidth<T> != 0 && !kObserves) {
-    // The presence byte and the value in one check of what remains, and no branch on the
-    // presence byte: the value is stored whatever it says and the field then unassigned where it
-    // says none, which compiles to plain stores. Where fields are assigned at random, as a page
-    // range's exceptions are, a branch on it missed every other time.
-    if (__builtin_expect(decoder.Left(position) >= 1 + kFixedWidth<T>, 1)) {
-      const bool present = *position != 0x00;
-      if constexpr (kFixedWidth<T> == 1) {
-        field.emplace(position[1] != 0x00);
-      } else {
-        field.emplace(static_cast<T>(FromLittleEndian32(position + 1)));
+  if constexpr (!internal::kIsOptional<Storage>) {
+    return DecodeValue(decoder, field, position);
+  } else {
+    if constexpr (kFixedWidth<T> != 0 && !kObserves) {
+      // The presence byte and the value in one check of what remains, and no branch on the
+      // presence byte: the field is assigned or not as it says, in plain stores. Where fields
+      // are assigned at random, as a page range's exceptions are, a branch on it missed every
+      // other time.
+      if (__builtin_expect(decoder.Left(position) >= 1 + kFixedWidth<T>, 1)) {
+        const bool present = *position != 0x00;
+        if constexpr (kFixedWidth<T> == 1) {
+          field.Assign(present, position[1] != 0x00);
+        } else {
+          field.Assign(present, static_cast<T>(FromLittleEndian32(position + 1)));
+        }
+        return position + 1 + kFixedWidth<T> * static_cast<std::size_t>(present);
       }
-      if (!present) field.reset();
-      return position + 1 + kFixedWidth<T> * static_cast<std::size_t>(present);
+    }
+    position = decoder.Need(position, 1, DecodePart::kPresenceByte);
+    if constexpr (kObserves) {
+      decoder.observer().Part(DecodePart::kPresenceByte, decoder.Offset(position), 1, *position);
+    }
+    if (*position == 0x00) return position + 1;
+    if constexpr (internal::kValueKind<T> == internal::ValueKind::kText && !kObserves) {
+      // Built once from its bytes, not assigned into an empty text.
+      position = decoder.Need(position + 1, 4, DecodePart::kLength);
+      const auto length = static_cast<std::uint32_t>(FromLittleEndian32(position));
+      position = decoder.Need(position + 4, length, DecodePart::kText);
+      field.emplace(reinterpret_cast<const char*>(position), length);
+      return position + length;
+    } else {
+      ++position;
+      internal::WriteEmplaced(field,
+                              [&](T& value) { position = DecodeValue(decoder, value, position); });
+      return position;
     }
   }
-  position = decoder.Need(position, 1, DecodePart::kPresenceByte);
-  if constexpr (kObserves) {
-    decoder.observer().Part(DecodePart::kPresenceByte, decoder.Offset(position), 1, *position);
-  }
-  if (*position == 0x00) return position + 1;
-  if constexpr (internal::kValueKind<T> == internal::ValueKind::kText && !kObserves) {
-    // Built once from its bytes, not assigned into an empty text.
-    position = decoder.Need(position + 1, 4, DecodePart::kLength);
-    const auto length = static_cast<std::uint32_t>(FromLittleEndian32(position));
-    position = decoder.Need(position + 4, length, DecodePart::kText);
-    field.emplace(reinterpret_cast<const char*>(position), length);
-    return position + length;
-  } else {
-    return DecodeValue(decoder, field.emplace(), position + 1);
-  }
-}
-template <class Observer, class T>
-const std::uint8_t* DecodeField(Decoder<Observer>& decoder, T& field,
-                                const std::uint8_t* position) {
-  return DecodeValue(decoder, field, position);
 }
 
 template <class Observer, class Impl>

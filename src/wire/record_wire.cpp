@@ -154,11 +154,12 @@ Size SizeOfValue(const T& value) {
 
 // --- Encode -------------------------------------------------------------------------------------
 
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowSiblingWroteOtherSize(Size said,
-                                                                       std::size_t written) {
-  throw std::length_error("a sibling library's marshaller wrote " + std::to_string(written) +
-                          " bytes after its SizeOf said " + std::to_string(said) +
-                          ": the stream holds a message that must not be sent");
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowSiblingsWroteOtherSize(Size said,
+                                                                        std::size_t written) {
+  throw std::length_error("Encode wrote " + std::to_string(written) + " bytes where SizeOf said " +
+                          std::to_string(said) +
+                          ": a sibling library's marshaller wrote other than its SizeOf said, and "
+                          "the stream holds a message that must not be sent");
 }
 
 // The block that one Encode writes its bytes into, of the size that SizeOf measured: on the
@@ -192,7 +193,8 @@ class EncodeBlock {
 // Writes one Encode's bytes into its EncodeBlock in one pass, and hands the stream what it has
 // written in as few Writes as the sibling libraries allow: one before each sibling value, whose
 // marshaller writes the stream itself, and one at the end. The block holds the whole value, so
-// nothing is checked on the way. The walk keeps the write position in a local and passes it
+// nothing is checked on the way; what the siblings wrote is held against what their SizeOf said
+// once, at the end (EncodeWhole). The walk keeps the write position in a local and passes it
 // along, so that it stays in a register; every function that writes takes the position and
 // returns the new one.
 class Encoder {
@@ -211,14 +213,10 @@ class Encoder {
     }
   }
 
-  // A sibling library's value, written by its marshaller, which must write exactly the size
-  // that its SizeOf said: a size that wrapped can come back small and positive, and the peer
-  // would then read the bytes after it as fields.
+  // A sibling library's value, written by its marshaller.
   template <class T>
   std::uint8_t* Sibling(std::uint8_t* position, const T& value) {
     Hand(position);
-    const Size said = SiblingSize(value);
-    const std::size_t before = stream_->Bytes().size();
     if constexpr (kIsColorprefs<T>) {
       ColorprefsMarshaller<T>::type::Encode(stream_, value, handler_);
     } else {
@@ -226,8 +224,6 @@ class Encoder {
       pagemarks::PageNumberSettingsMarshaller::Encode(
           stream_, value, handler_, std::shared_ptr<pagemarks::InterfaceBrokers>(brokers_));
     }
-    const std::size_t written = stream_->Bytes().size() - before;
-    if (static_cast<Size>(written) != said) ThrowSiblingWroteOtherSize(said, written);
     return position;
   }
 
@@ -274,18 +270,20 @@ std::uint8_t* EncodeValue(Encoder& encoder, const T& value, std::uint8_t* positi
   }
 }
 
-template <class T>
-[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder,
-                                                        const std::optional<T>& field,
+template <class Storage>
+[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder, const Storage& field,
                                                         std::uint8_t* position) {
-  if constexpr (kFixedWidth<T> != 0) {
+  using T = ValueOf<Storage>;
+  if constexpr (!kIsOptional<Storage>) {
+    return EncodeValue(encoder, field, position);
+  } else if constexpr (kFixedWidth<T> != 0) {
     // The presence byte and the value are written whether or not the field holds one (the
     // block's slack holds them at its end); only the position moves by what the wire holds.
-    // The value is read through a pointer chosen between the field's and a default's, which
-    // compiles to a conditional move where value_or took a branch, and to fewer instructions.
-    static constexpr T kNone{};
+    // A packed field holds a value whether or not it is assigned (its last, or T()), so it is
+    // read as it stands: nothing is chosen and nothing branches.
+    static_assert(kIsPackedOptional<Storage>);
     const bool present = field.has_value();
-    const T& value = present ? *field : kNone;
+    const T value = *field;
     position[0] = static_cast<std::uint8_t>(present);
     if constexpr (kFixedWidth<T> == 1) {
       position[1] = static_cast<std::uint8_t>(value);
@@ -304,11 +302,6 @@ template <class T>
     return field ? EncodeValue(encoder, *field, position + 1) : position + 1;
   }
 }
-template <class T>
-[[gnu::always_inline]] inline std::uint8_t* EncodeField(Encoder& encoder, const T& field,
-                                                        std::uint8_t* position) {
-  return EncodeValue(encoder, field, position);
-}
 
 template <class Impl>
 std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* position) {
@@ -318,7 +311,10 @@ std::uint8_t* EncodeFields(Encoder& encoder, const Impl& impl, std::uint8_t* pos
 }
 
 // Measures `value` and refuses it before its first byte when the wire cannot carry it, then
-// writes it into one block and hands it to the stream.
+// writes it into one block and hands it to the stream. The sibling libraries' marshallers must
+// have written exactly what their SizeOf said, which the measure asked once per value: a size
+// that wrapped can come back small and positive, and the peer would then read the bytes after
+// it as fields. What the stream grew by says so for all of them at once.
 template <class T>
 void EncodeWhole(const std::shared_ptr<ByteStream>& stream,
                  const std::shared_ptr<ConnectionHandler>& handler,
@@ -327,8 +323,11 @@ void EncodeWhole(const std::shared_ptr<ByteStream>& stream,
   const Size size = SizeOfValue(value);
   SizeAsInt(size, operation);
   EncodeBlock block(size);
+  const std::size_t before = stream->Bytes().size();
   Encoder encoder(stream, handler, brokers, block.data());
   encoder.Hand(EncodeValue(encoder, value, block.data()));
+  const std::size_t written = stream->Bytes().size() - before;
+  if (static_cast<Size>(written) != size) ThrowSiblingsWroteOtherSize(size, written);
 }
 
 }  // namespace

@@ -29,16 +29,10 @@ inline constexpr bool kHoldsRecords = false;
 #undef JOBSPECI_TEST_HOLDS_RECORDS
 
 template <class T>
-void CollectImpls(const T& value, std::vector<const void*>& impls);
-
-template <class T>
-void CollectImpls(const std::optional<T>& value, std::vector<const void*>& impls) {
-  if (value) CollectImpls(*value, impls);
-}
-
-template <class T>
 void CollectImpls(const T& value, std::vector<const void*>& impls) {
-  if constexpr (internal::kIsRecord<T>) {
+  if constexpr (internal::kIsOptional<T>) {
+    if (value) CollectImpls(*value, impls);
+  } else if constexpr (internal::kIsRecord<T>) {
     const auto& impl = internal::ImplOrSilentlyReadDefault(value);
     using Impl = std::decay_t<decltype(impl)>;
     impls.push_back(&impl);

@@ -144,5 +144,31 @@ TEST(RealisticTicket, TextsAreEightToFortyBytesAndEveryEnumerationValueHasAName)
   }
 }
 
+TEST(SparseRangesTicket, TheJobWidePartIsTheRealisticOneAndEachRangeChangesOneOrTwoSettings) {
+  const TicketSettings ticket = SparseRangesTicket(200, 5);
+  TicketSettings job_wide = ticket;
+  job_wide.setPageProgram({});
+  EXPECT_EQ(job_wide, RealisticTicket(0, 5));
+  EXPECT_EQ(ticket, SparseRangesTicket(200, 5));
+
+  const std::vector<PageRangeSettings> ranges = ticket.getPageProgram();
+  ASSERT_EQ(ranges.size(), 200u);
+  std::size_t ranges_with_two = 0;
+  int next_page = 1;
+  for (const PageRangeSettings& range : ranges) {
+    EXPECT_FALSE(range.hasMedia() || range.hasFinishing() || range.hasPageCount() ||
+                 range.hasBundleIndex() || range.hasInsertPosition());
+    EXPECT_EQ(range.getPageRangeStart(), next_page) << "ranges follow each other";
+    EXPECT_GE(range.getPageRangeEnd(), range.getPageRangeStart());
+    next_page = range.getPageRangeEnd() + 1;
+    ASSERT_TRUE(range.hasMisc());
+    const std::size_t assigned = CensusOf(range.getMisc()).assigned_fields;
+    EXPECT_TRUE(assigned == 1 || assigned == 2) << assigned;
+    ranges_with_two += assigned == 2;
+  }
+  EXPECT_GT(ranges_with_two, 60u);
+  EXPECT_LT(ranges_with_two, 140u);
+}
+
 }  // namespace
 }  // namespace jobspeci_test

@@ -12,6 +12,7 @@ struct ThreadCounts {
   std::size_t allocations = 0;
   long live = 0;
   std::size_t fail_at = 0;  // the allocation number that fails; 0 for none
+  std::size_t largest = 0;
 };
 
 thread_local ThreadCounts counts;
@@ -24,6 +25,7 @@ void* Allocate(std::size_t size) {
       throw std::bad_alloc();
     }
     ++counts.live;
+    if (size > counts.largest) counts.largest = size;
   }
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
@@ -37,10 +39,11 @@ void Release(void* memory) noexcept {
 
 }  // namespace
 
-AllocationCounter::AllocationCounter() { counts = ThreadCounts{true, 0, 0, 0}; }
+AllocationCounter::AllocationCounter() { counts = ThreadCounts{true, 0, 0, 0, 0}; }
 AllocationCounter::~AllocationCounter() { counts = ThreadCounts{}; }
 std::size_t AllocationCounter::allocations() const { return counts.allocations; }
 long AllocationCounter::live() const { return counts.live; }
+std::size_t AllocationCounter::largest() const { return counts.largest; }
 void AllocationCounter::FailAt(std::size_t k) {
   counts.fail_at = k == 0 ? 0 : counts.allocations + k;
 }

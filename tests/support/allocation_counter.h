@@ -25,6 +25,8 @@ class AllocationCounter {
   // Allocations made and not yet released on this thread since the counter was created; goes
   // below zero when older memory is released.
   long live() const;
+  // The largest request among those allocations, in bytes; 0 for none.
+  std::size_t largest() const;
   // Makes the k-th allocation from now (1 for the next one) throw std::bad_alloc; 0 for none.
   void FailAt(std::size_t k);
 };

@@ -47,6 +47,19 @@ class RealisticGenerator {
 
   TicketSettings Ticket() { return Build<TicketSettings>(100); }
 
+  std::vector<PageRangeSettings> SparseRanges() {
+    std::vector<PageRangeSettings> ranges(static_cast<std::size_t>(page_ranges_));
+    int page = 1;
+    for (PageRangeSettings& range : ranges) {
+      range.setPageRangeType(Value<SubsetFlag>(100));
+      range.setPageRangeStart(page);
+      page += 1 + static_cast<int>(Below(20));
+      range.setPageRangeEnd(page - 1);
+      range.setMisc(SparseMisc());
+    }
+    return ranges;
+  }
+
  private:
   // Raw draws of the engine only: its output is the same everywhere, the standard distributions'
   // is not.
@@ -85,6 +98,27 @@ class RealisticGenerator {
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_REALISTIC_FILL
 #undef JOBSPECI_REALISTIC_FIELD
+
+#define JOBSPECI_REALISTIC_COUNT_ROW(kind, name, Stem, T) +1
+#define JOBSPECI_REALISTIC_SPARSE_FIELD(kind, name, Stem, T)        \
+  if (row == first || row == second) misc.set##Stem(Value<T>(100)); \
+  ++row;
+  // A misc record with one or two of its fields assigned.
+  UncategorizedSettings SparseMisc() {
+    constexpr std::uint32_t kRows =
+        0 JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS(JOBSPECI_REALISTIC_COUNT_ROW);
+    const std::uint32_t first = Below(kRows);
+    std::uint32_t second = first;
+    if (Percent(50)) {
+      while (second == first) second = Below(kRows);
+    }
+    UncategorizedSettings misc;
+    std::uint32_t row = 0;
+    JOBSPECI_UNCATEGORIZED_SETTINGS_FIELDS(JOBSPECI_REALISTIC_SPARSE_FIELD)
+    return misc;
+  }
+#undef JOBSPECI_REALISTIC_SPARSE_FIELD
+#undef JOBSPECI_REALISTIC_COUNT_ROW
 
   template <class T>
   T Value(int fill_percent) {
@@ -128,6 +162,12 @@ class RealisticGenerator {
 
 TicketSettings RealisticTicket(int page_ranges, std::uint32_t seed) {
   return RealisticGenerator(page_ranges, seed).Ticket();
+}
+
+TicketSettings SparseRangesTicket(int page_ranges, std::uint32_t seed) {
+  TicketSettings ticket = RealisticGenerator(0, seed).Ticket();
+  ticket.setPageProgram(RealisticGenerator(page_ranges, seed).SparseRanges());
+  return ticket;
 }
 
 }  // namespace jobspeci_test

@@ -33,6 +33,12 @@ inline constexpr int kRealisticRangeFillPercent = 50;
 
 zarn::iface::jobspeci::TicketSettings RealisticTicket(int page_ranges, std::uint32_t seed = 1);
 
+// The realistic ticket's job-wide part and trays with a page program of sparse ranges: each
+// holds its type, start and end and a misc record with one or two of its fields assigned (two
+// with probability one half), chosen at random; no media and no finishing of its own. The
+// ranges a ticket holds when most pages follow the job and a few differ in one setting.
+zarn::iface::jobspeci::TicketSettings SparseRangesTicket(int page_ranges, std::uint32_t seed = 1);
+
 }  // namespace jobspeci_test
 
 #endif  // JOBSPECI_TESTS_SUPPORT_REALISTIC_TICKET_H

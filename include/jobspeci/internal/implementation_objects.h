@@ -1,10 +1,11 @@
 // The implementation objects of the six records.
 //
 // Each has one member per row of its record's table, in declared order, named as the field:
-// std::optional<T> for an optional or secret field, a plain T for a required one. It has
-// nothing else but a virtual destructor; the record handle (record_pattern.h) owns it, and
-// reflection.h describes its members for code. Heavy to compile: include it only where the
-// fields are walked.
+// for an optional or secret field a PackedOptional<T> (packed_optional.h) where T is bool, int
+// or an enumeration and a std::optional<T> otherwise, a plain T for a required one
+// (FieldMember, value_types.h). It has nothing else but a virtual destructor; the record handle
+// (record_pattern.h) owns it, and reflection.h describes its members for code. Heavy to compile:
+// include it only where the fields are walked.
 #ifndef JOBSPECI_INTERNAL_IMPLEMENTATION_OBJECTS_H
 #define JOBSPECI_INTERNAL_IMPLEMENTATION_OBJECTS_H
 
@@ -17,7 +18,7 @@
 #include "jobspeci/ticket_settings.h"
 
 #define JOBSPECI_IMPLEMENTATION_MEMBER(kind, name, Stem, T) \
-  detail::FieldStorage<detail::FieldKind::kind, T> name{};
+  internal::FieldMember<detail::FieldKind::kind, T> name{};
 #define JOBSPECI_RECORD_ROW(Record, FIELDS)                \
   class Record##Impl {                                     \
    public:                                                 \

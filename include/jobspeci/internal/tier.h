@@ -17,9 +17,12 @@
 // The tier's headers, each one including what it needs, in the order in which they build on each
 // other:
 //
+//   packed_optional.h         PackedOptional<T>, the optional value of a fixed-width kind
+//                             without padding, which the implementation objects hold
 //   value_types.h             ValueKind, kValueKind<T> and the kinds' one table, kKindTraits
 //                             (names, wire forms and widths); the type lists Records, Sequences,
-//                             ForEachType; TypeName; the colorprefs enumerations
+//                             ForEachType; TypeName; the colorprefs enumerations; how a field is
+//                             held (FieldMember, kIsOptional, ValueOf, WriteEmplaced)
 //   record_list.def           the records and sequences as rows, for code stamped out per type
 //   implementation_objects.h  the six implementation objects, one member per field
 //   reflection.h              each record's fields in declared order, and the three walks over

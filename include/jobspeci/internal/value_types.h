@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "colorprefs/colorprefs.h"
+#include "jobspeci/internal/packed_optional.h"
 #include "jobspeci/ticket_settings.h"
 #include "pagemarks/pagemarks.h"
 
@@ -255,14 +256,36 @@ template <class T>
 inline constexpr bool kIsSiblingValue =
     kValueKind<T> == ValueKind::kColorprefsEnumeration || kValueKind<T> == ValueKind::kPageNumbers;
 
+// --- How a field is held -----------------------------------------------------------------------
+
+// Whether an optional value of type T is held packed (packed_optional.h): the kinds of fixed
+// width in memory, bool, int and the enumerations of both libraries.
+template <class T>
+inline constexpr bool kIsPacked =
+    kValueKind<T> == ValueKind::kBool || kValueKind<T> == ValueKind::kInt ||
+    kValueKind<T> == ValueKind::kEnumeration || kValueKind<T> == ValueKind::kColorprefsEnumeration;
+
+// How an implementation object holds a field of value type T: a plain T for a required field;
+// for an optional or secret one a PackedOptional<T> where T is packed, else a std::optional<T>.
+template <detail::FieldKind Kind, class T>
+using FieldMember =
+    std::conditional_t<Kind == detail::FieldKind::Required, T,
+                       std::conditional_t<kIsPacked<T>, PackedOptional<T>, std::optional<T>>>;
+
 // Whether a field's storage is an optional value (an optional or secret field) or a plain one
-// (a required field).
+// (a required field); and whether it is a packed one.
 template <class Storage>
 inline constexpr bool kIsOptional = false;
 template <class T>
 inline constexpr bool kIsOptional<std::optional<T>> = true;
+template <class T>
+inline constexpr bool kIsOptional<PackedOptional<T>> = true;
+template <class Storage>
+inline constexpr bool kIsPackedOptional = false;
+template <class T>
+inline constexpr bool kIsPackedOptional<PackedOptional<T>> = true;
 
-// The value type of a field's storage: T for std::optional<T> and for T.
+// The value type of a field's storage: T for std::optional<T>, PackedOptional<T> and T.
 template <class Storage>
 struct ValueOfStorage {
   using type = Storage;
@@ -271,8 +294,25 @@ template <class T>
 struct ValueOfStorage<std::optional<T>> {
   using type = T;
 };
+template <class T>
+struct ValueOfStorage<PackedOptional<T>> {
+  using type = T;
+};
 template <class Storage>
 using ValueOf = typename ValueOfStorage<Storage>::type;
+
+// Assigns an optional field afresh (the value type's default) and calls write(value) with its
+// value to write through: std::optional's own, or for a packed field a copy, stored after write.
+template <class T, class Write>
+void WriteEmplaced(std::optional<T>& field, Write&& write) {
+  write(field.emplace());
+}
+template <class T, class Write>
+void WriteEmplaced(PackedOptional<T>& field, Write&& write) {
+  T value{};
+  write(value);
+  field = value;
+}
 
 }  // namespace zarn::iface::jobspeci::internal
 
