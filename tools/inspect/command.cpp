@@ -795,7 +795,8 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
 
   InputOptions view_options;
   DiffOptions view_left_out;
-  std::vector<std::string> view_files;
+  std::string view_first;
+  std::string view_second;
   std::string view_output;
   CLI::App* view = app.add_subcommand(
       "view",
@@ -809,15 +810,20 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
                    "With two dumps: leaves out the field at PATH and all under it, as diff does")
       ->type_name("PATH")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   view->add_option("--only", view_left_out.only,
                    "With two dumps: compares only the fields at PATH and under them, as diff does")
       ->type_name("PATH")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  view->add_option("DUMP", view_files, "The dump, or two dumps to compare (- for standard input)")
+  view->add_option("DUMP", view_first,
+                   "The dump, or the first of two to compare (- for standard "
+                   "input)")
       ->required()
-      ->expected(1, 2)
+      ->type_name("FILE");
+  view->add_option("B", view_second, "The second dump to compare (- for standard input)")
       ->type_name("FILE");
   view->footer(TypeHelp() + "\n" + kHexHelp + "\n" +
                "The page is one HTML file that needs nothing else, no server and no network:\n"
@@ -907,7 +913,11 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   }
   if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
   if (*diff) return runner.Diff(first, second, diff_options, left_out);
-  if (*view) return runner.View(view_files, view_output, view_options, view_left_out);
+  if (*view) {
+    std::vector<std::string> files{view_first};
+    if (!view_second.empty()) files.push_back(view_second);
+    return runner.View(files, view_output, view_options, view_left_out);
+  }
   if (*describe) return runner.Describe(canonical);
   if (*schema) return runner.Schema();
   if (*compat) return runner.Compat(old_descriptor, new_descriptor);
