@@ -111,6 +111,26 @@ def lit_bytes(panel=0):
                        (b) => Number(b.dataset.offset));""")
 
 
+# What the first panel shows lit, in one call: the bytes, the status line's path and part, the
+# tree's lit lines drawn and the lines of the records that hold them.
+SHOWN = """const panel = window.jobspeciViewer.panels[0];
+  const paths = (selector) => Array.from(document.querySelectorAll(selector),
+    (line) => panel.dump.fullPath(Number(line.dataset.path))).sort();
+  const here = document.querySelector('#status .here');
+  return {
+    lit: Array.from(document.querySelectorAll('#panel0 .hex .b.lit'),
+                    (b) => Number(b.dataset.offset)),
+    here: here ? [Number(here.dataset.offset), Number(here.dataset.length)] : null,
+    part: here ? here.textContent : '',
+    path: document.querySelector('#status .path').textContent,
+    lines: paths('#panel0 .tree .line.lit'),
+    // Of every line, drawn or not: the tree draws only those in view.
+    holders: Array.from(panel.lines).filter((path) => path >= 0 &&
+      panel.lineClass(path).split(' ').includes('holds')).map(
+      (path) => panel.dump.fullPath(path)).sort(),
+  };"""
+
+
 def tree_line(panel, path):
     """The line of `path` in the tree, brought into view."""
     index = script(f"""const panel = window.jobspeciViewer.panels[{panel}];
@@ -200,24 +220,15 @@ class Example(unittest.TestCase):
                 with self.subTest(offset=offset):
                     hover(browser.find_element(
                         By.CSS_SELECTOR, f'#panel0 .hex .b[data-offset="{offset}"]'))
+                    shown = script(SHOWN)
                     start, end = ranges[part["path"]]
-                    self.assertEqual(lit_bytes(), list(range(start, end)))
-                    here = browser.find_element(By.CSS_SELECTOR, "#status .here")
-                    self.assertEqual((int(here.get_attribute("data-offset")),
-                                      int(here.get_attribute("data-length"))),
-                                     (part["offset"], part["length"]))
-                    self.assertTrue(here.text.startswith(part["part"] + " @"), here.text)
-                    self.assertTrue(here.text.endswith(" " + part["value"]), here.text)
-                    self.assertEqual(
-                        browser.find_element(By.CSS_SELECTOR, "#status .path").text, part["path"])
-                    lit_line = script("""const panel = window.jobspeciViewer.panels[0];
-                        return Array.from(document.querySelectorAll('#panel0 .tree .line.lit'),
-                          (line) => panel.dump.fullPath(Number(line.dataset.path)));""")
-                    self.assertEqual(lit_line, [part["path"]])
-                    holding = script("""const panel = window.jobspeciViewer.panels[0];
-                        return Array.from(document.querySelectorAll('#panel0 .tree .line.holds'),
-                          (line) => panel.dump.fullPath(Number(line.dataset.path))).sort();""")
-                    self.assertEqual(holding, holders[part["path"]])
+                    self.assertEqual(shown["lit"], list(range(start, end)))
+                    self.assertEqual(shown["here"], [part["offset"], part["length"]])
+                    self.assertTrue(shown["part"].startswith(part["part"] + " @"), shown["part"])
+                    self.assertTrue(shown["part"].endswith(" " + part["value"]), shown["part"])
+                    self.assertEqual(shown["path"], part["path"])
+                    self.assertEqual(shown["lines"], [part["path"]])
+                    self.assertEqual(shown["holders"], holders[part["path"]])
 
     def test_the_page_asks_for_nothing_and_masks_the_pincode(self):
         for reference in ("http:", "https:", "src="):
@@ -250,12 +261,14 @@ class Example(unittest.TestCase):
         self.assertIn("media", shown)
         self.assertNotIn("media.media_type", shown)
         box = browser.find_element(By.CSS_SELECTOR, "#panel0 .search input")
+        hover(box)  # off the tree, whose line under the mouse would light instead
         box.send_keys("media.media_weight\n")
         self.assertEqual(browser.find_element(By.CSS_SELECTOR, "#status .path").text,
                          "media.media_weight")
+        ranges = ranges_of(self.objects)
         self.assertEqual(browser.find_element(By.CSS_SELECTOR, "#panel0 .search .found").text,
-                         "5 paths")
-        weight = ranges_of(self.objects)["media.media_weight"]
+                         f"{sum('media.media_weight' in path for path in ranges)} paths")
+        weight = ranges["media.media_weight"]
         self.assertEqual(lit_bytes(), list(range(*weight)))
 
     def test_the_screenshot(self):
