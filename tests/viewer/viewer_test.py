@@ -48,8 +48,9 @@ def tearDownModule():
 
 
 def inspect(*arguments, input_bytes=None, status=0):
+    # In the work folder, so that the pages name their dumps as given, without the folder.
     done = subprocess.run([INSPECT, *arguments], input=input_bytes, capture_output=True,
-                          check=False)
+                          check=False, cwd=work)
     if status is not None and done.returncode != status:
         raise AssertionError(f"{arguments} exited {done.returncode}: {done.stderr.decode()}")
     return done
@@ -157,7 +158,7 @@ class Dumps:
 
     def __init__(self):
         self.example = inspect("example").stdout
-        self.example_file = write("example.bin", self.example)
+        self.example_file = write("ticket.bin", self.example)
         revealed = json.loads(inspect("decode", "--json", "--reveal-pincode",
                                       self.example_file).stdout)
         self.pincode = revealed["misc"]["pincode"]
@@ -185,7 +186,7 @@ class Example(unittest.TestCase):
     def setUpClass(cls):
         cls.dumps = Dumps.get()
         cls.objects = annotated(cls.dumps.example_file)
-        cls.html, _ = view("example.html", cls.dumps.example_file)
+        cls.html, _ = view("example.html", "ticket.bin")
 
     def setUp(self):
         browser.get("file://" + path_of("example.html"))
@@ -311,6 +312,24 @@ class Damaged(unittest.TestCase):
                 hover(tree_line(0, path))
                 self.assertEqual(lit_bytes(), list(range(*ranges[path])))
 
+    def test_bytes_left_over_are_shown_after_the_value(self):
+        dumps = Dumps.get()
+        dump = write("long.bin", dumps.example + b"xyz")
+        for arguments, status in (((), 2), (("--allow-trailing",), 0)):
+            with self.subTest(arguments=arguments):
+                _, done = view("long.html", *arguments, dump, status=status)
+                decode = inspect("decode", *arguments, dump, status=status)
+                self.assertEqual(done.stderr, decode.stderr)
+                left = script("""return Array.from(document.querySelectorAll('#panel0 .hex .b.left'),
+                                   (b) => Number(b.dataset.offset));""")
+                self.assertEqual(left, [575, 576, 577])
+                script("window.jobspeciViewer.panels[0].reveal(-3);")
+                line = browser.find_element(By.CSS_SELECTOR, '#panel0 .tree .line[data-path="-3"]')
+                self.assertEqual(line.find_element(By.CLASS_NAME, "value").text,
+                                 "3 bytes after the TicketSettings")
+                hover(line)
+                self.assertEqual(lit_bytes(), [575, 576, 577])
+
     def test_hostile_texts_stay_text(self):
         dumps = Dumps.get()
         html, _ = view("hostile.html", dumps.hostile_file)
@@ -347,6 +366,46 @@ class Damaged(unittest.TestCase):
                 decode = inspect("decode", *arguments, dump, status=2)
                 self.assertEqual(done.stderr, decode.stderr)
                 self.assertFalse(os.path.exists(page))
+
+
+class Large(unittest.TestCase):
+    """A ticket of 2000 page ranges: the page stays within its size, draws only what shows and
+    starts with the records below the top collapsed; a byte far down, clicked, opens its records
+    and lights its field's bytes as the annotated view gives them."""
+
+    def test_a_byte_far_down_finds_its_field(self):
+        dumps = Dumps.get()
+        revealed = json.loads(inspect("decode", "--json", "--reveal-pincode",
+                                      dumps.example_file).stdout)
+        ranges_of_pages = revealed["page_program"]
+        revealed["page_program"] = [dict(ranges_of_pages[i % 2], page_range_start=i + 1,
+                                         page_range_end=i + 1) for i in range(2000)]
+        dump = write("large.bin", inspect(
+            "encode", input_bytes=json.dumps(revealed).encode()).stdout)
+        html, _ = view("large.html", dump)
+        size = os.path.getsize(dump)
+        self.assertLessEqual(len(html), 8 * size + 300 * 1024)
+        objects = annotated(dump)
+        ranges = ranges_of(objects)
+        drawn = len(browser.find_elements(By.CSS_SELECTOR, "#panel0 .hex .line"))
+        self.assertLess(drawn, 200)
+        self.assertLess(len(browser.find_elements(By.CSS_SELECTOR, "#panel0 .tree .line")), 200)
+        # The last part of a field of a record inside page range 1235.
+        target = [item for item in objects if item["kind"] == "part" and
+                  item["path"].startswith("page_program[1235].") and
+                  item["path"].count(".") == 2][-1]
+        script("""const scroller = document.querySelector('#panel0 .hex .scroller');
+                  scroller.scrollTop = Math.floor(arguments[0] / 16) * 18;
+                  window.jobspeciViewer.panels[0].hexLines.render();""", target["offset"])
+        browser.find_element(
+            By.CSS_SELECTOR,
+            f'#panel0 .hex .b[data-offset="{target["offset"] + target["length"] - 1}"]').click()
+        self.assertEqual(lit_bytes(), list(range(*ranges[target["path"]])))
+        line = browser.find_element(By.CSS_SELECTOR, "#panel0 .tree .line.sel")
+        self.assertEqual(script("""const panel = window.jobspeciViewer.panels[0];
+            return panel.dump.fullPath(Number(arguments[0].dataset.path));""", line),
+                         target["path"])
+        self.assertEqual(line.find_element(By.CLASS_NAME, "value").text, target["value"])
 
 
 class Compared(unittest.TestCase):
