@@ -348,11 +348,13 @@ TEST(CommandTest, TheCommandLineNamesTheMistake) {
        {"decod", "ticket.bin"},
        "",
        "jobspeci-inspect: unknown subcommand \"decod\"; the subcommands are decode, encode, diff, "
+       "view, "
        "example, describe, schema, compat and dissector; did you mean decode?\n"},
       {"unknown_subcommand_near_to_none",
        {"zzzz"},
        "",
        "jobspeci-inspect: unknown subcommand \"zzzz\"; the subcommands are decode, encode, diff, "
+       "view, "
        "example, describe, schema, compat and dissector\n"},
       {"misspelt_type",
        {"decode", "-t", "TicketSetings"},

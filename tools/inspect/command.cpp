@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -34,6 +36,7 @@
 #include "jobspeci/json.h"
 #include "jobspeci/version.h"
 #include "json_form.h"
+#include "viewer_page.h"
 
 namespace zarn::iface::jobspeci::inspect {
 namespace {
@@ -43,7 +46,7 @@ constexpr const char* kDefaultType = "TicketSettings";
 // The forms of decode --annotate: text for a person, the default, and JSON Lines for programs.
 constexpr const char* kAnnotateText = "text";
 constexpr const char* kAnnotateJson = "json";
-constexpr const char* kSubcommands[] = {"decode",   "encode", "diff",   "example",
+constexpr const char* kSubcommands[] = {"decode",   "encode", "diff",   "view",     "example",
                                         "describe", "schema", "compat", "dissector"};
 
 // Trouble that ends the run with one line on the error stream and exit status 2.
@@ -161,6 +164,8 @@ class Runner {
   int Encode(const std::string& file, const InputOptions& options, bool hex);
   int Diff(const std::string& first, const std::string& second, const InputOptions& options,
            const DiffOptions& left_out);
+  int View(const std::vector<std::string>& files, const std::string& output,
+           const InputOptions& options, const DiffOptions& left_out);
   int Example(bool hex);
   int Describe(const std::string& canonical);
   int Schema();
@@ -289,9 +294,10 @@ std::vector<std::uint8_t> Runner::ReadDumpBytes(const std::string& file,
 
 // The trouble of a dump that did not decode or left bytes over: the library's message with its
 // hint, which this program words with its own options. A hint that explains the whole failure
-// (the bytes are another type's dump, JSON or hex text) comes first.
+// (the bytes are another type's dump, JSON or hex text) comes first. `explained`, where given,
+// tells whether there is such a hint: the bytes are likely no dump of the type at all.
 std::string DecodeProblem(const DecodeError& error, const std::vector<std::uint8_t>& bytes,
-                          const InputOptions& options, bool json_tried) {
+                          const InputOptions& options, bool json_tried, bool* explained = nullptr) {
   using Mistake = DecodeHint::Mistake;
   DecodeHint hint = HintOf(options.type, error, bytes.data(), bytes.size());
   // Bytes read from hex text, or JSON that failed already, are no text to be read as such again:
@@ -301,6 +307,7 @@ std::string DecodeProblem(const DecodeError& error, const std::vector<std::uint8
     hint.mistake = hint.beyond.empty() ? Mistake::kNone : Mistake::kNoDump;
     hint.words = "it is likely no " + options.type + " dump";
   }
+  if (explained != nullptr) *explained = hint.mistake != Mistake::kNone;
   std::string problem = error.what();
   if (!hint.beyond.empty()) problem += "; " + hint.beyond;
   if (error.kind() == DecodeError::Kind::kLeftOver) problem += " (--allow-trailing accepts them)";
@@ -324,9 +331,9 @@ std::string DecodeProblem(const DecodeError& error, const std::vector<std::uint8
 }
 
 std::string LeftOverProblem(std::size_t consumed, const std::vector<std::uint8_t>& bytes,
-                            const InputOptions& options) {
+                            const InputOptions& options, bool* explained = nullptr) {
   return DecodeProblem(internal::LeftOverError(options.type, consumed, bytes.size()), bytes,
-                       options, false);
+                       options, false, explained);
 }
 
 // A value read from an input, or what was wrong with it, to follow the input's name.
@@ -460,6 +467,72 @@ int Runner::Diff(const std::string& first, const std::string& second, const Inpu
       },
       left_out);
   return differ ? kExitDifferent : kExitSuccess;
+}
+
+// What --ignore and --only leave out, as the page's heading shows it.
+std::string LeftOutText(const DiffOptions& left_out) {
+  std::string text;
+  for (const std::string& path : left_out.only)
+    text += (text.empty() ? "" : ", ") + ("only " + path);
+  for (const std::string& path : left_out.ignore)
+    text += (text.empty() ? "" : ", ") + ("ignoring " + path);
+  return text;
+}
+
+// The page of one dump, or of two side by side with their differences. A dump that did not
+// decode whole still has its page, which shows what was read and the message, and the run then
+// ends in trouble as `decode --annotate` does; bytes that are likely no dump of the type at all
+// (another type's, JSON, hex text) get the message and no page. Two dumps must both decode, as
+// `diff` reads them.
+int Runner::View(const std::vector<std::string>& files, const std::string& output,
+                 const InputOptions& options, const DiffOptions& left_out) {
+  CheckType(options);
+  const bool compared = files.size() == 2;
+  if (compared && files[0] == "-" && files[1] == "-") {
+    throw Trouble("only one of the two dumps can be read from -");
+  }
+  if (!compared && !(left_out.ignore.empty() && left_out.only.empty())) {
+    throw Trouble("--ignore and --only compare two dumps: view A B");
+  }
+  std::vector<std::unique_ptr<PageDump>> dumps;
+  std::vector<DumpValue> values;
+  std::string trouble;
+  for (const std::string& file : files) {
+    std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
+    auto dump = std::make_unique<PageDump>(Source(file), options.type, bytes);
+    const Annotation annotation = Annotate(options.type, bytes.data(), bytes.size(), *dump);
+    bool no_dump = false;
+    std::string problem;
+    if (annotation.error) {
+      problem = DecodeProblem(*annotation.error, bytes, options, false, &no_dump);
+    } else if (annotation.size != bytes.size() && !options.allow_trailing) {
+      problem = LeftOverProblem(annotation.size, bytes, options, &no_dump);
+    }
+    if (no_dump || (compared && !problem.empty())) throw Trouble(Source(file) + ": " + problem);
+    if (!problem.empty()) trouble = Source(file) + ": " + problem;
+    dump->End(annotation, problem);
+    if (compared) values.push_back(DecodeDump(options.type, bytes.data(), bytes.size()).value);
+    dumps.push_back(std::move(dump));
+  }
+  std::vector<FieldDifference> differences;
+  if (compared) {
+    ForEachDifferenceOf(
+        values[0], values[1],
+        [&](const FieldDifference& difference) { differences.push_back(difference); }, left_out);
+  }
+  std::vector<PageDump*> pages;
+  for (const auto& dump : dumps) pages.push_back(dump.get());
+  const std::string page = ViewerPage(pages, differences, LeftOutText(left_out));
+  if (output == "-") {
+    Print(page);
+  } else {
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out.write(page.data(), static_cast<std::streamsize>(page.size()));
+    out.close();
+    if (!out) throw Trouble("cannot write " + internal::Escaped(output));
+  }
+  if (!trouble.empty()) throw Trouble(trouble);
+  return kExitSuccess;
 }
 
 // Wire bytes to the output, raw or as xxd writes them; raw bytes never to a terminal, whose
@@ -720,6 +793,50 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
                "PATH that names no field is trouble, with the nearest names.\n\n" +
                kExitHelp);
 
+  InputOptions view_options;
+  DiffOptions view_left_out;
+  std::string view_first;
+  std::string view_second;
+  std::string view_output;
+  CLI::App* view = app.add_subcommand(
+      "view",
+      "Writes a page for a browser that shows a dump's bytes beside its fields, or two dumps "
+      "side by side with their differences marked");
+  AddDumpOptions(*view, view_options);
+  view->add_option("-o,--output", view_output, "The page to write (- for standard output)")
+      ->required()
+      ->type_name("FILE");
+  view->add_option("--ignore", view_left_out.ignore,
+                   "With two dumps: leaves out the field at PATH and all under it, as diff does")
+      ->type_name("PATH")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  view->add_option("--only", view_left_out.only,
+                   "With two dumps: compares only the fields at PATH and under them, as diff does")
+      ->type_name("PATH")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  view->add_option("DUMP", view_first,
+                   "The dump, or the first of two to compare (- for standard "
+                   "input)")
+      ->required()
+      ->type_name("FILE");
+  view->add_option("B", view_second, "The second dump to compare (- for standard input)")
+      ->type_name("FILE");
+  view->footer(TypeHelp() + "\n" + kHexHelp + "\n" +
+               "The page is one HTML file that needs nothing else, no server and no network:\n"
+               "the hex and the characters on the left, the fields as a tree on the right, as\n"
+               "--annotate shows them. Hovering or selecting a field lights its bytes; a byte\n"
+               "lights its field, the records that hold it and its part. The pincode's bytes\n"
+               "show as **. A dump cut short shows what was read and where it stopped, and\n"
+               "the run ends in trouble as decode --annotate does; a file that is no dump of\n"
+               "the type gets the message and no page. Two dumps show side by side, with the\n"
+               "fields that diff lists marked; --ignore and --only as for diff.\n"
+               "    jobspeci-inspect view ticket.bin -o ticket.html\n\n" +
+               kExitHelp);
+
   bool example_hex = false;
   CLI::App* example = app.add_subcommand(
       "example", "Writes the encoding of the ticket exchange's ticket, a sample dump");
@@ -796,6 +913,11 @@ int Run(const std::vector<std::string>& arguments, Console& console) {
   }
   if (*encode) return runner.Encode(encode_file, encode_options, encode_hex);
   if (*diff) return runner.Diff(first, second, diff_options, left_out);
+  if (*view) {
+    std::vector<std::string> files{view_first};
+    if (!view_second.empty()) files.push_back(view_second);
+    return runner.View(files, view_output, view_options, view_left_out);
+  }
   if (*describe) return runner.Describe(canonical);
   if (*schema) return runner.Schema();
   if (*compat) return runner.Compat(old_descriptor, new_descriptor);
