@@ -15,13 +15,13 @@
 #include <array>
 #include <bitset>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <istream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -208,15 +208,59 @@ struct Frame {
   bool IsArray() const { return kind == FrameKind::kSequence || kind == FrameKind::kAnyArray; }
 };
 
-// A read-only stream buffer over the input, which tells how much of it the parser took.
-class InputBuffer : public std::streambuf {
+// The input as nlohmann's iterator adapter reads it, straight from the bytes: both iterators of
+// the pair share one Place, so that the reader knows afterwards how much of the input the parser
+// took and whether it tried to read past the end.
+class InputPlace {
  public:
-  explicit InputBuffer(std::string_view text) {
-    // The buffer is only read: nothing here writes through the pointers.
-    char* begin = const_cast<char*>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
-  std::size_t consumed() const { return static_cast<std::size_t>(gptr() - eback()); }
+  explicit InputPlace(std::string_view text)
+      : begin_(text.data()), next_(text.data()), end_(text.data() + text.size()) {}
+  InputPlace(const InputPlace&) = delete;
+  InputPlace& operator=(const InputPlace&) = delete;
+
+  std::size_t consumed() const { return static_cast<std::size_t>(next_ - begin_); }
+  bool read_past_end() const { return read_past_end_; }
+
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    Iterator(InputPlace& place, bool at_end) : place_(&place), at_end_(at_end) {}
+
+    reference operator*() const { return *place_->next_; }
+    Iterator& operator++() {
+      ++place_->next_;
+      return *this;
+    }
+    // The adapter asks whether it reached the end before each character: where it has, the
+    // parser tried to read past it.
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.SamePlace(b); }
+    friend bool operator!=(const Iterator& a, const Iterator& b) { return !a.SamePlace(b); }
+
+   private:
+    const char* Position() const { return at_end_ ? place_->end_ : place_->next_; }
+    bool SamePlace(const Iterator& other) const {
+      const bool same = Position() == other.Position();
+      if (same) place_->read_past_end_ = true;
+      return same;
+    }
+
+    InputPlace* place_;
+    bool at_end_;
+  };
+
+  Iterator begin() { return Iterator(*this, false); }
+  Iterator end() { return Iterator(*this, true); }
+
+ private:
+  const char* const begin_;
+  const char* next_;
+  const char* const end_;
+  bool read_past_end_ = false;
 };
 
 std::string OffsetText(std::size_t offset) { return "at offset " + std::to_string(offset); }
@@ -249,16 +293,16 @@ class Reader {
   template <class Value>
   void Read(Value& value) {
     top_ = {&kSlotReader<Value>, &value};
-    InputBuffer buffer(input_);
-    std::istream stream(&buffer);
+    InputPlace place(input_);
     // Not strict: the parser stops after the value, and the rest is checked below.
     // Every parse error throws, so the parse never ends without its value.
-    static_cast<void>(nlohmann::json::sax_parse(stream, this, nlohmann::json::input_format_t::json,
+    static_cast<void>(nlohmann::json::sax_parse(place.begin(), place.end(), this,
+                                                nlohmann::json::input_format_t::json,
                                                 /*strict=*/false));
-    std::size_t rest = buffer.consumed();
+    std::size_t rest = place.consumed();
     // To end a number the parser reads the character after it, unless the input ended there:
     // that character is the rest's first.
-    if (top_is_number_ && !stream.eof()) --rest;
+    if (top_is_number_ && !place.read_past_end()) --rest;
     while (rest < input_.size() && IsWhiteSpace(input_[rest])) ++rest;
     if (rest < input_.size()) {
       NotJson(input_[rest] == '\0' ? "a NUL byte " + OffsetText(rest)
