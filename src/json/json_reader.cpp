@@ -208,18 +208,17 @@ struct Frame {
   bool IsArray() const { return kind == FrameKind::kSequence || kind == FrameKind::kAnyArray; }
 };
 
-// The input as nlohmann's iterator adapter reads it, straight from the bytes: both iterators of
-// the pair share one Place, so that the reader knows afterwards how much of the input the parser
-// took and whether it tried to read past the end.
+// The input as nlohmann's iterator adapter reads it, straight from the bytes, through iterators
+// that cost what a pointer costs per character. The reader still learns how much of the input the
+// parser took: each copy of the first iterator tells the place how far it got as it is destroyed,
+// and the parser's own copy, the one that read, got furthest. The end is met only when the parser
+// tries to read past it, which the comparison with the end iterator tells the place.
 class InputPlace {
  public:
   explicit InputPlace(std::string_view text)
-      : begin_(text.data()), next_(text.data()), end_(text.data() + text.size()) {}
+      : begin_(text.data()), end_(text.data() + text.size()), furthest_(begin_) {}
   InputPlace(const InputPlace&) = delete;
   InputPlace& operator=(const InputPlace&) = delete;
-
-  std::size_t consumed() const { return static_cast<std::size_t>(next_ - begin_); }
-  bool read_past_end() const { return read_past_end_; }
 
   class Iterator {
    public:
@@ -229,37 +228,45 @@ class InputPlace {
     using pointer = const char*;
     using reference = const char&;
 
-    Iterator(InputPlace& place, bool at_end) : place_(&place), at_end_(at_end) {}
+    Iterator(const char* at, InputPlace* place) : at_(at), place_(place) {}
+    Iterator(const Iterator&) = default;
+    Iterator& operator=(const Iterator&) = default;
+    ~Iterator() {
+      if (place_ != nullptr) place_->Reached(at_);
+    }
 
-    reference operator*() const { return *place_->next_; }
+    reference operator*() const { return *at_; }
     Iterator& operator++() {
-      ++place_->next_;
+      ++at_;
       return *this;
     }
-    // The adapter asks whether it reached the end before each character: where it has, the
-    // parser tried to read past it.
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.SamePlace(b); }
-    friend bool operator!=(const Iterator& a, const Iterator& b) { return !a.SamePlace(b); }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.Meets(b); }
+    friend bool operator!=(const Iterator& a, const Iterator& b) { return !a.Meets(b); }
 
    private:
-    const char* Position() const { return at_end_ ? place_->end_ : place_->next_; }
-    bool SamePlace(const Iterator& other) const {
-      const bool same = Position() == other.Position();
-      if (same) place_->read_past_end_ = true;
-      return same;
+    bool Meets(const Iterator& other) const {
+      if (at_ != other.at_) return false;
+      if (place_ != nullptr) place_->read_past_end_ = true;
+      return true;
     }
 
-    InputPlace* place_;
-    bool at_end_;
+    const char* at_;
+    InputPlace* place_;  // none for the end
   };
 
-  Iterator begin() { return Iterator(*this, false); }
-  Iterator end() { return Iterator(*this, true); }
+  // The first iterator, which tells this place how far it got, and the end.
+  Iterator begin() { return Iterator(begin_, this); }
+  Iterator end() const { return Iterator(end_, nullptr); }
+
+  std::size_t consumed() const { return static_cast<std::size_t>(furthest_ - begin_); }
+  bool read_past_end() const { return read_past_end_; }
 
  private:
+  void Reached(const char* at) { furthest_ = std::max(furthest_, at); }
+
   const char* const begin_;
-  const char* next_;
   const char* const end_;
+  const char* furthest_;
   bool read_past_end_ = false;
 };
 
