@@ -1,6 +1,7 @@
 // ToJson: the JSON form of the records and sequences, written once for all six records from the
 // field tables, straight into the output text, without a document tree: names from the field
-// table, enumerators' names by value, numbers through std::to_chars.
+// table, enumerators' names by value, numbers through std::to_chars. The same walk first counts
+// the text's length, so that the text is written into room of its size, never grown by copying.
 #include "jobspeci/json.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "jobspeci/internal/source_macros.inc"
 #include "jobspeci/internal/value_text.h"
 #include "json/json_text.h"
+#include "short_copy.h"
+#include "text_room.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
@@ -26,43 +29,117 @@ namespace {
 
 using namespace internal;
 
-// The text being written, appended through a cursor into room made ahead: a piece costs one
-// check and a copy, not a call into std::string for every character.
+// The length of a number's decimal text.
+std::size_t DecimalLength(std::int32_t value) {
+  std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::size_t length = value < 0 ? 2 : 1;
+  while (magnitude >= 10) magnitude /= 10, ++length;
+  return length;
+}
+
+// The pieces of the JSON text, counted: the writer walks a value once with a Length to learn how
+// long its text is, and once more with an Output of that room.
+class Length {
+ public:
+  std::size_t total() const { return total_; }
+
+  void Put(char) { ++total_; }
+  void Put(std::string_view piece) { total_ += piece.size(); }
+  void Quoted(std::string_view plain) { total_ += plain.size() + 2; }
+  void Name(std::string_view name, bool pretty) { total_ += name.size() + (pretty ? 4 : 3); }
+  void Line(std::size_t spaces) { total_ += 1 + spaces; }
+  void Integer(std::int32_t value) { total_ += DecimalLength(value); }
+  void QuotedEscaped(std::string_view text) { total_ += JsonEscapedLength(text) + 2; }
+  void QuotedBase64(std::string_view bytes) { total_ += Base64Length(bytes.size()) + 2; }
+
+ private:
+  std::size_t total_ = 0;
+};
+
+// The pieces of the JSON text, written through a cursor into room reserved for the length that a
+// Length counted: a piece costs one check and a copy, not a call into std::string. No piece asks
+// for more room than it takes, so that the room counted is never short.
 class Output {
  public:
-  explicit Output(std::string& text) : text_(text) { Grow(kFirstRoom); }
+  Output(std::string& text, std::size_t length) : text_(text) {
+    text_.reserve(length);
+    begin_ = cursor_ = end_ = text_.data();
+  }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Room for `size` more characters at the cursor; Advance moves the cursor past those written.
-  char* Room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - cursor_) < size) Grow(size);
-    return cursor_;
-  }
-  void Advance(char* written_to) { cursor_ = written_to; }
-
   void Put(char c) { *Room(1) = c, ++cursor_; }
   void Put(std::string_view piece) {
-    std::memcpy(Room(piece.size()), piece.data(), piece.size());
+    CopyShort(Room(piece.size()), piece.data(), piece.size());
     cursor_ += piece.size();
+  }
+  // `plain` in quotes: no byte of it needs escaping.
+  void Quoted(std::string_view plain) {
+    char* at = Room(plain.size() + 2);
+    *at++ = '"';
+    CopyShort(at, plain.data(), plain.size());
+    at[plain.size()] = '"';
+    cursor_ = at + plain.size() + 1;
+  }
+  // A member's name, which needs no escaping, and the colon after it.
+  void Name(std::string_view name, bool pretty) {
+    char* at = Room(name.size() + (pretty ? 4 : 3));
+    *at++ = '"';
+    CopyShort(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
+    *at++ = ':';
+    if (pretty) *at++ = ' ';
+    cursor_ = at;
+  }
+  void Line(std::size_t spaces) {
+    char* at = Room(spaces + 1);
+    *at = '\n';
+    std::memset(at + 1, ' ', spaces);
+    cursor_ = at + 1 + spaces;
+  }
+  void Integer(std::int32_t value) {
+    char digits[11];
+    Put(std::string_view(
+        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
+                                         digits)));
+  }
+  void QuotedEscaped(std::string_view text) {
+    char* at = Room(JsonEscapedLength(text) + 2);
+    *at++ = '"';
+    at = WriteJsonEscaped(at, text);
+    *at++ = '"';
+    cursor_ = at;
+  }
+  void QuotedBase64(std::string_view bytes) {
+    char* at = Room(Base64Length(bytes.size()) + 2);
+    *at++ = '"';
+    at = WriteBase64(at, bytes);
+    *at++ = '"';
+    cursor_ = at;
   }
 
   // Cuts the text to what was written.
-  void Finish() { text_.resize(static_cast<std::size_t>(cursor_ - text_.data())); }
+  void Finish() { text_.resize(Used()); }
 
  private:
-  static constexpr std::size_t kFirstRoom = 256;
-
-  void Grow(std::size_t size) {
-    const auto used = static_cast<std::size_t>(cursor_ - text_.data());
-    text_.resize(std::max(2 * text_.size(), used + size));
-    cursor_ = text_.data() + used;
-    end_ = text_.data() + text_.size();
+  // Room for `size` more characters at the cursor.
+  char* Room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - cursor_) < size) {
+      MakeTextRoom(text_, Used(), size);
+      cursor_ = text_.data() + Used();
+      begin_ = text_.data();
+      end_ = begin_ + text_.size();
+    }
+    return cursor_;
   }
+  std::size_t Used() const { return static_cast<std::size_t>(cursor_ - begin_); }
 
   std::string& text_;
-  char* cursor_ = text_.data();
-  char* end_ = cursor_;
+  char* begin_;
+  char* cursor_;
+  char* end_;
 };
 
 // Whether every byte of `text` stands for itself inside a JSON string: printable ASCII other
@@ -77,17 +154,15 @@ bool IsPlainAscii(std::string_view text) {
 
 // Writes JSON as nlohmann/json's dump did, byte for byte: compact, or with `indent` spaces per
 // level, a newline before each member and ": " after each name; an empty object or array as
-// "{}" or "[]".
+// "{}" or "[]". It hands the pieces to `Sink`: a Length, which counts them, or an Output.
+template <class Sink>
 class Writer {
  public:
-  Writer(std::string& text, const JsonOptions& options)
-      : out_(text),
+  Writer(Sink& out, const JsonOptions& options)
+      : out_(out),
         reveal_secret_(options.reveal_pincode),
         pretty_(options.indent >= 0),
         step_(options.indent >= 0 ? static_cast<std::size_t>(options.indent) : 0) {}
-
-  // Cuts the text to what was written; the last call.
-  void Finish() { out_.Finish(); }
 
   template <class Impl>
   void Fields(const Impl& impl) {
@@ -170,14 +245,7 @@ class Writer {
   // Begins the member `name` of an object; the names written here need no escaping.
   void Member(Container& object, std::string_view name) {
     Next(object);
-    char* at = out_.Room(name.size() + 4);
-    *at++ = '"';
-    std::memcpy(at, name.data(), name.size());
-    at += name.size();
-    *at++ = '"';
-    *at++ = ':';
-    if (pretty_) *at++ = ' ';
-    out_.Advance(at);
+    out_.Name(name, pretty_);
   }
 
   void Close(Container& container) {
@@ -191,12 +259,7 @@ class Writer {
   }
 
   void NewLine() {
-    if (!pretty_) return;
-    const std::size_t spaces = depth_ * step_;
-    char* at = out_.Room(spaces + 1);
-    *at = '\n';
-    std::memset(at + 1, ' ', spaces);
-    out_.Advance(at + 1 + spaces);
+    if (pretty_) out_.Line(depth_ * step_);
   }
 
   template <class Storage>
@@ -216,62 +279,57 @@ class Writer {
     }
   }
 
-  void Integer(std::int32_t value) {
-    char* at = out_.Room(11);
-    out_.Advance(std::to_chars(at, at + 11, value).ptr);
-  }
+  void Integer(std::int32_t value) { out_.Integer(value); }
 
   // `text` in quotes, where no byte of it needs escaping.
-  void PlainString(std::string_view text) {
-    char* at = out_.Room(text.size() + 2);
-    *at++ = '"';
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    *at++ = '"';
-    out_.Advance(at);
-  }
+  void PlainString(std::string_view text) { out_.Quoted(text); }
 
   // `text`, valid UTF-8, in quotes and escaped.
   void String(std::string_view text) {
     if (IsPlainAscii(text)) return PlainString(text);
-    std::string escaped;
-    AppendJsonEscaped(escaped, text);
-    out_.Put('"');
-    out_.Put(escaped);
-    out_.Put('"');
+    out_.QuotedEscaped(text);
   }
 
   // A JSON string when the bytes are UTF-8, and otherwise {"base64": ...} holding them.
   void Text(std::string_view text) {
     if (IsPlainAscii(text)) return PlainString(text);
-    if (IsUtf8(text)) return String(text);
+    if (IsUtf8(text)) return out_.QuotedEscaped(text);
     Container object = Open('{', '}');
     Member(object, kBase64Key);
-    std::string digits;
-    AppendBase64(digits, text);
-    PlainString(digits);
+    out_.QuotedBase64(text);
     Close(object);
   }
 
-  Output out_;
+  Sink& out_;
   const bool reveal_secret_;
   const bool pretty_;
   const std::size_t step_;
   std::size_t depth_ = 0;
 };
 
+// The JSON text that `write` gives with a Writer: walked once to count its length, and once to
+// write it into room of that length.
+template <class Write>
+std::string JsonText(const JsonOptions& options, const Write& write) {
+  Length length;
+  Writer<Length> counter(length, options);
+  write(counter);
+  std::string json;
+  Output output(json, length.total());
+  Writer<Output> writer(output, options);
+  write(writer);
+  output.Finish();
+  return json;
+}
+
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                             \
-  std::string ToJson(const Record& record, const JsonOptions& options) { \
-    const auto& impl = internal::ImplOrReportAndReadDefault(             \
-        record, "zarn::iface::jobspeci::ToJson(" #Record ")");           \
-    std::string json;                                                    \
-    detail::Writer writer(json, options);                                \
-    writer.Fields(impl);                                                 \
-    writer.Finish();                                                     \
-    return json;                                                         \
+#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                                      \
+  std::string ToJson(const Record& record, const JsonOptions& options) {          \
+    const auto& impl = internal::ImplOrReportAndReadDefault(                      \
+        record, "zarn::iface::jobspeci::ToJson(" #Record ")");                    \
+    return detail::JsonText(options, [&](auto& writer) { writer.Fields(impl); }); \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_JSON(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
@@ -280,11 +338,7 @@ class Writer {
 #define JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)                                        \
   std::string ToJson(const std::vector<Element>& sequence, const JsonOptions& options) {    \
     internal::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToJson(" #List ")"); \
-    std::string json;                                                                       \
-    detail::Writer writer(json, options);                                                   \
-    writer.Value(sequence);                                                                 \
-    writer.Finish();                                                                        \
-    return json;                                                                            \
+    return detail::JsonText(options, [&](auto& writer) { writer.Value(sequence); });        \
   }
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)
 #include "jobspeci/internal/record_list.def"

@@ -189,6 +189,32 @@ TYPED_TEST(JsonRoundTrip, IsWrittenAsNlohmannJsonDumpsIt) {
   EXPECT_TRUE(capture.reports().empty());
 }
 
+// The writer counts the text's length before it writes it, and reserves exactly that: a count
+// short of the text makes the string grow (to twice its room or more), a count past it leaves
+// room unused.
+TYPED_TEST(JsonRoundTrip, IsWrittenIntoRoomOfItsLength) {
+  const auto reserved_for = [](std::size_t length) {
+    std::string text;
+    text.reserve(length);
+    return text.capacity();
+  };
+  std::mt19937 random(20270101);
+  diaglib::ScopedCapture capture;
+  for (int i = 0; i < 40; ++i) {
+    const TypeParam value = RandomValue<TypeParam>(random);
+    for (const bool reveal : {false, true}) {
+      for (const int indent : {-1, 0, 3}) {
+        JsonOptions options;
+        options.reveal_pincode = reveal;
+        options.indent = indent;
+        const std::string json = ToJson(value, options);
+        ASSERT_EQ(json.capacity(), reserved_for(json.size())) << json;
+      }
+    }
+  }
+  EXPECT_TRUE(capture.reports().empty());
+}
+
 // --- Strict reading ---------------------------------------------------------------------------
 
 struct ErrorCase {
