@@ -1,11 +1,17 @@
 // ToJson: the JSON form of the records and sequences, written once for all six records from the
 // field tables, straight into the output text, without a document tree: names from the field
-// table, enumerators' names by value, numbers through std::to_chars. The same walk first counts
-// the text's length, so that the text is written into room of its size, never grown by copying.
+// table, enumerators' names by value, numbers through std::to_chars.
+//
+// One walk, run twice: first with a Count, which adds up the length of every piece, then with a
+// Copy, which writes each piece into a text of exactly that length, made at once: the text is
+// never grown, and no piece needs a check for room. The walk threads where the text has got to
+// from piece to piece as a value (a count, or a pointer into the text), which the compiler keeps
+// in a register.
 #include "jobspeci/json.h"
 
-#include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -21,7 +27,6 @@
 #include "jobspeci/internal/value_text.h"
 #include "json/json_text.h"
 #include "short_copy.h"
-#include "text_room.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
@@ -31,314 +36,271 @@ using namespace internal;
 
 // The length of a number's decimal text.
 std::size_t DecimalLength(std::int32_t value) {
-  std::uint32_t magnitude =
+  constexpr std::uint32_t kPowers[] = {10,      100,      1000,      10000,     100000,
+                                       1000000, 10000000, 100000000, 1000000000};
+  const std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   std::size_t length = value < 0 ? 2 : 1;
-  while (magnitude >= 10) magnitude /= 10, ++length;
+  for (const std::uint32_t power : kPowers) length += magnitude >= power;
   return length;
 }
 
-// The pieces of the JSON text, counted: the writer walks a value once with a Length to learn how
-// long its text is, and once more with an Output of that room.
-class Length {
- public:
-  std::size_t total() const { return total_; }
+// Whether every byte of `text` stands for itself inside a JSON string: printable ASCII other
+// than the quote and the backslash. Eight bytes at a time: a byte below 0x20 or from 0x80 on, a
+// quote or a backslash sets the top bit of its byte in Unplain.
+std::uint64_t Unplain(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  const auto zero_byte = [](std::uint64_t word) { return (word - kOnes) & ~word & kTops; };
+  return zero_byte(bytes & (kOnes * 0xE0)) | (bytes & kTops) | zero_byte(bytes ^ (kOnes * '"')) |
+         zero_byte(bytes ^ (kOnes * '\\'));
+}
+bool IsPlainAscii(std::string_view text) {
+  const char* at = text.data();
+  std::size_t left = text.size();
+  std::uint64_t unplain = 0;
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, 8);
+    unplain |= Unplain(bytes);
+  }
+  // The last bytes, after bytes that stand for themselves.
+  std::uint64_t bytes = 0x2020202020202020u;
+  std::memcpy(&bytes, at, left);
+  return (unplain | Unplain(bytes)) == 0;
+}
 
-  void Put(char) { ++total_; }
-  void Put(std::string_view piece) { total_ += piece.size(); }
-  void Quoted(std::string_view plain) { total_ += plain.size() + 2; }
-  void Name(std::string_view name, bool pretty) { total_ += name.size() + (pretty ? 4 : 3); }
-  void Line(std::size_t spaces) { total_ += 1 + spaces; }
-  void Integer(std::int32_t value) { total_ += DecimalLength(value); }
-  void QuotedEscaped(std::string_view text) { total_ += JsonEscapedLength(text) + 2; }
-  void QuotedBase64(std::string_view bytes) { total_ += Base64Length(bytes.size()) + 2; }
+// Counts the pieces of the JSON text: where the text has got to is its length so far.
+struct Count {
+  using At = std::size_t;
 
- private:
-  std::size_t total_ = 0;
+  static At Put(At at, char) { return at + 1; }
+  static At Put(At at, std::string_view piece) { return at + piece.size(); }
+  // Writes `c` over the last character: the same length.
+  static void Replace(At, char) {}
+  static At Spaces(At at, std::size_t count) { return at + count; }
+  static At Quoted(At at, std::string_view plain) { return at + plain.size() + 2; }
+  static At Key(At at, std::string_view name) { return at + name.size() + 3; }
+  static At Integer(At at, std::int32_t value) { return at + DecimalLength(value); }
+  static At QuotedEscaped(At at, std::string_view text) { return at + JsonEscapedLength(text) + 2; }
+  static At QuotedBase64(At at, std::string_view bytes) {
+    return at + Base64Length(bytes.size()) + 2;
+  }
 };
 
-// The pieces of the JSON text, written through a cursor into room reserved for the length that a
-// Length counted: a piece costs one check and a copy, not a call into std::string. No piece asks
-// for more room than it takes, so that the room counted is never short.
-class Output {
- public:
-  Output(std::string& text, std::size_t length) : text_(text) {
-    text_.reserve(length);
-    begin_ = cursor_ = end_ = text_.data();
-  }
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
+// Writes the pieces of the JSON text, each exactly as long as Count counts it, at a pointer into
+// a text that Count sized.
+struct Copy {
+  using At = char*;
 
-  void Put(char c) { *Room(1) = c, ++cursor_; }
-  void Put(std::string_view piece) {
-    CopyShort(Room(piece.size()), piece.data(), piece.size());
-    cursor_ += piece.size();
+  static At Put(At at, char c) {
+    *at = c;
+    return at + 1;
+  }
+  static At Put(At at, std::string_view piece) {
+    CopyShort(at, piece.data(), piece.size());
+    return at + piece.size();
+  }
+  static void Replace(At at, char c) { at[-1] = c; }
+  static At Spaces(At at, std::size_t count) {
+    std::memset(at, ' ', count);
+    return at + count;
   }
   // `plain` in quotes: no byte of it needs escaping.
-  void Quoted(std::string_view plain) {
-    char* at = Room(plain.size() + 2);
-    *at++ = '"';
-    CopyShort(at, plain.data(), plain.size());
-    at[plain.size()] = '"';
-    cursor_ = at + plain.size() + 1;
+  static At Quoted(At at, std::string_view plain) {
+    *at = '"';
+    CopyShort(at + 1, plain.data(), plain.size());
+    at[plain.size() + 1] = '"';
+    return at + plain.size() + 2;
   }
-  // A member's name, which needs no escaping, and the colon after it.
-  void Name(std::string_view name, bool pretty) {
-    char* at = Room(name.size() + (pretty ? 4 : 3));
-    *at++ = '"';
-    CopyShort(at, name.data(), name.size());
-    at += name.size();
-    *at++ = '"';
-    *at++ = ':';
-    if (pretty) *at++ = ' ';
-    cursor_ = at;
+  // A member's name, which needs no escaping, in quotes, and the colon after it.
+  static At Key(At at, std::string_view name) {
+    *at = '"';
+    CopyShort(at + 1, name.data(), name.size());
+    at[name.size() + 1] = '"';
+    at[name.size() + 2] = ':';
+    return at + name.size() + 3;
   }
-  void Line(std::size_t spaces) {
-    char* at = Room(spaces + 1);
-    *at = '\n';
-    std::memset(at + 1, ' ', spaces);
-    cursor_ = at + 1 + spaces;
-  }
-  void Integer(std::int32_t value) {
+  static At Integer(At at, std::int32_t value) {
     char digits[11];
-    Put(std::string_view(
-        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
-                                         digits)));
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return Put(at, std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
-  void QuotedEscaped(std::string_view text) {
-    char* at = Room(JsonEscapedLength(text) + 2);
-    *at++ = '"';
-    at = WriteJsonEscaped(at, text);
-    *at++ = '"';
-    cursor_ = at;
+  static At QuotedEscaped(At at, std::string_view text) {
+    *at = '"';
+    at = WriteJsonEscaped(at + 1, text);
+    *at = '"';
+    return at + 1;
   }
-  void QuotedBase64(std::string_view bytes) {
-    char* at = Room(Base64Length(bytes.size()) + 2);
-    *at++ = '"';
-    at = WriteBase64(at, bytes);
-    *at++ = '"';
-    cursor_ = at;
+  static At QuotedBase64(At at, std::string_view bytes) {
+    *at = '"';
+    at = WriteBase64(at + 1, bytes);
+    *at = '"';
+    return at + 1;
   }
-
-  // Cuts the text to what was written.
-  void Finish() { text_.resize(Used()); }
-
- private:
-  // Room for `size` more characters at the cursor.
-  char* Room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - cursor_) < size) {
-      MakeTextRoom(text_, Used(), size);
-      cursor_ = text_.data() + Used();
-      begin_ = text_.data();
-      end_ = begin_ + text_.size();
-    }
-    return cursor_;
-  }
-  std::size_t Used() const { return static_cast<std::size_t>(cursor_ - begin_); }
-
-  std::string& text_;
-  char* begin_;
-  char* cursor_;
-  char* end_;
 };
-
-// Whether every byte of `text` stands for itself inside a JSON string: printable ASCII other
-// than the quote and the backslash.
-bool IsPlainAscii(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') return false;
-  }
-  return true;
-}
 
 // Writes JSON as nlohmann/json's dump did, byte for byte: compact, or with `indent` spaces per
 // level, a newline before each member and ": " after each name; an empty object or array as
-// "{}" or "[]". It hands the pieces to `Sink`: a Length, which counts them, or an Output.
+// "{}" or "[]". Each member and element is followed by a comma; where one follows the last, the
+// container's end replaces it (compact) or the newline before the end does (indented). `Sink` is
+// Count or Copy.
 template <class Sink>
 class Writer {
  public:
-  Writer(Sink& out, const JsonOptions& options)
-      : out_(out),
-        reveal_secret_(options.reveal_pincode),
+  using At = typename Sink::At;
+
+  explicit Writer(const JsonOptions& options)
+      : reveal_secret_(options.reveal_pincode),
         pretty_(options.indent >= 0),
         step_(options.indent >= 0 ? static_cast<std::size_t>(options.indent) : 0) {}
 
   template <class Impl>
-  void Fields(const Impl& impl) {
-    Container object = Open('{', '}');
-    ForEachValue(impl, [&](const FieldInfo& row, const auto& field) JOBSPECI_INLINE_VISITOR {
-      Field(object, row, field);
-      return true;
-    });
-    Close(object);
+  At Fields(At at, const Impl& impl) {
+    const At open = at;
+    at = Enter(at, '{');
+    at = FoldValues(impl, at,
+                    [this](const FieldInfo& row, const auto& field, At to)
+                        JOBSPECI_INLINE_VISITOR { return Field(to, row, field); });
+    return Leave(at, open, '}');
   }
 
   template <class T>
-  void Value(const T& value) {
+  At Value(At at, const T& value) {
     constexpr ValueKind kKind = kValueKind<T>;
     if constexpr (kKind == ValueKind::kBool) {
-      out_.Put(value ? std::string_view("true") : std::string_view("false"));
+      return Sink::Put(at, value ? std::string_view("true") : std::string_view("false"));
     } else if constexpr (kKind == ValueKind::kInt) {
-      Integer(value);
+      return Sink::Integer(at, value);
     } else if constexpr (kKind == ValueKind::kText) {
-      Text(value);
+      return Text(at, value);
     } else if constexpr (kKind == ValueKind::kEnumeration) {
       // The enumerator's name, the number where there is none. The names are plain
       // identifiers, as enumerator_names.h makes sure.
       if (const std::optional<std::string_view> name = EnumeratorName(value)) {
-        PlainString(*name);
-      } else {
-        Integer(static_cast<std::int32_t>(value));
+        return Sink::Quoted(at, *name);
       }
+      return Sink::Integer(at, static_cast<std::int32_t>(value));
     } else if constexpr (kKind == ValueKind::kColorprefsEnumeration) {
       // The same; colorprefs' names are its own, so they are escaped like any text.
       if (const std::optional<std::string_view> name = EnumeratorName(value)) {
-        String(*name);
-      } else {
-        Integer(static_cast<std::int32_t>(value));
+        return String(at, *name);
       }
+      return Sink::Integer(at, static_cast<std::int32_t>(value));
     } else if constexpr (kKind == ValueKind::kPageNumbers) {
-      Container object = Open('{', '}');
-      Member(object, kPageNumberNames[0]);
-      Value(value.getEnabled());
-      Member(object, kPageNumberNames[1]);
-      Value(value.getFirstNumber());
-      Member(object, kPageNumberNames[2]);
-      Text(value.getPrefix());
-      Close(object);
+      const At open = at;
+      at = Enter(at, '{');
+      at = Sink::Put(Value(Member(at, kPageNumberNames[0]), value.getEnabled()), ',');
+      at = Sink::Put(Value(Member(at, kPageNumberNames[1]), value.getFirstNumber()), ',');
+      at = Sink::Put(Text(Member(at, kPageNumberNames[2]), value.getPrefix()), ',');
+      return Leave(at, open, '}');
     } else if constexpr (kKind == ValueKind::kRecord) {
-      Fields(ImplOrSilentlyReadDefault(value));
+      return Fields(at, ImplOrSilentlyReadDefault(value));
     } else if constexpr (kKind == ValueKind::kSequence) {
-      Container array = Open('[', ']');
-      for (const auto& element : value) {
-        Next(array);
-        Value(element);
-      }
-      Close(array);
+      const At open = at;
+      at = Enter(at, '[');
+      for (const auto& element : value) at = Sink::Put(Value(NewLine(at), element), ',');
+      return Leave(at, open, ']');
     } else {
       static_assert(kNoKindLeft<T>, "a value kind that the JSON writer does not know");
     }
   }
 
  private:
-  // An object or an array being written. Its opening character is written with its first
-  // member, so that an empty one can still be written whole.
-  struct Container {
-    char open;
-    char close;
-    bool empty;
-  };
-
-  Container Open(char open, char close) {
+  // An object or an array begins at `at` with `open`; its members are one level deeper.
+  At Enter(At at, char open) {
     ++depth_;
-    return {open, close, true};
+    return Sink::Put(at, open);
   }
 
-  // Begins the next member or element of `container`.
-  void Next(Container& container) {
-    out_.Put(container.empty ? container.open : ',');
-    container.empty = false;
-    NewLine();
-  }
-
-  // Begins the member `name` of an object; the names written here need no escaping.
-  void Member(Container& object, std::string_view name) {
-    Next(object);
-    out_.Name(name, pretty_);
-  }
-
-  void Close(Container& container) {
+  // The object or array that began at `open` ends: "{}" where it holds nothing, and otherwise
+  // the comma after its last member gives way.
+  At Leave(At at, At open, char close) {
     --depth_;
-    if (container.empty) {
-      out_.Put(container.open);
-    } else {
-      NewLine();
+    if (at == open + 1) return Sink::Put(at, close);
+    if (!pretty_) {
+      Sink::Replace(at, close);
+      return at;
     }
-    out_.Put(container.close);
+    Sink::Replace(at, '\n');
+    return Sink::Put(Sink::Spaces(at, depth_ * step_), close);
   }
 
-  void NewLine() {
-    if (pretty_) out_.Line(depth_ * step_);
+  At NewLine(At at) {
+    if (!pretty_) return at;
+    return Sink::Spaces(Sink::Put(at, '\n'), depth_ * step_);
+  }
+
+  // The member `name` of an object begins; the names written here need no escaping.
+  At Member(At at, std::string_view name) {
+    at = Sink::Key(NewLine(at), name);
+    return pretty_ ? Sink::Put(at, ' ') : at;
   }
 
   template <class Storage>
-  void Field(Container& object, const FieldInfo& row, const Storage& field) {
+  At Field(At at, const FieldInfo& row, const Storage& field) {
     if constexpr (kIsOptional<Storage>) {
-      if (!field) return;
-      Member(object, row.name);
-      if (row.secret && !reveal_secret_) {
-        // Masked as in the text, unless its value is asked for.
-        PlainString(kSecretMask);
-      } else {
-        Value(*field);
-      }
+      if (!field) return at;
+      at = Member(at, row.name);
+      // Masked as in the text, unless its value is asked for.
+      at = row.secret && !reveal_secret_ ? Sink::Quoted(at, kSecretMask) : Value(at, *field);
     } else {
-      Member(object, row.name);
-      Value(field);
+      at = Value(Member(at, row.name), field);
     }
+    return Sink::Put(at, ',');
   }
 
-  void Integer(std::int32_t value) { out_.Integer(value); }
-
-  // `text` in quotes, where no byte of it needs escaping.
-  void PlainString(std::string_view text) { out_.Quoted(text); }
-
   // `text`, valid UTF-8, in quotes and escaped.
-  void String(std::string_view text) {
-    if (IsPlainAscii(text)) return PlainString(text);
-    out_.QuotedEscaped(text);
+  At String(At at, std::string_view text) {
+    return IsPlainAscii(text) ? Sink::Quoted(at, text) : Sink::QuotedEscaped(at, text);
   }
 
   // A JSON string when the bytes are UTF-8, and otherwise {"base64": ...} holding them.
-  void Text(std::string_view text) {
-    if (IsPlainAscii(text)) return PlainString(text);
-    if (IsUtf8(text)) return out_.QuotedEscaped(text);
-    Container object = Open('{', '}');
-    Member(object, kBase64Key);
-    out_.QuotedBase64(text);
-    Close(object);
+  At Text(At at, std::string_view text) {
+    if (IsPlainAscii(text)) return Sink::Quoted(at, text);
+    if (IsUtf8(text)) return Sink::QuotedEscaped(at, text);
+    const At open = at;
+    at = Enter(at, '{');
+    at = Sink::Put(Sink::QuotedBase64(Member(at, kBase64Key), text), ',');
+    return Leave(at, open, '}');
   }
 
-  Sink& out_;
   const bool reveal_secret_;
   const bool pretty_;
   const std::size_t step_;
   std::size_t depth_ = 0;
 };
 
-// The JSON text that `write` gives with a Writer: walked once to count its length, and once to
-// write it into room of that length.
+// The JSON text that `write(writer, at)` gives: walked once to count its length, and once to
+// write it into a text of that length.
 template <class Write>
 std::string JsonText(const JsonOptions& options, const Write& write) {
-  Length length;
-  Writer<Length> counter(length, options);
-  write(counter);
-  std::string json;
-  Output output(json, length.total());
-  Writer<Output> writer(output, options);
-  write(writer);
-  output.Finish();
+  const std::size_t length = write(Writer<Count>(options), std::size_t{0});
+  std::string json(length, '\0');
+  [[maybe_unused]] const char* end = write(Writer<Copy>(options), json.data());
+  assert(end == json.data() + json.size() && "Copy writes each piece as long as Count counts it");
   return json;
 }
 
 }  // namespace
 }  // namespace detail
 
-#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                                      \
-  std::string ToJson(const Record& record, const JsonOptions& options) {          \
-    const auto& impl = internal::ImplOrReportAndReadDefault(                      \
-        record, "zarn::iface::jobspeci::ToJson(" #Record ")");                    \
-    return detail::JsonText(options, [&](auto& writer) { writer.Fields(impl); }); \
+#define JOBSPECI_DEFINE_JSON(Record, FIELDS)                                                  \
+  std::string ToJson(const Record& record, const JsonOptions& options) {                      \
+    const auto& impl = internal::ImplOrReportAndReadDefault(                                  \
+        record, "zarn::iface::jobspeci::ToJson(" #Record ")");                                \
+    return detail::JsonText(options,                                                          \
+                            [&](auto&& writer, auto at) { return writer.Fields(at, impl); }); \
   }
 #define JOBSPECI_RECORD_ROW(Record, FIELDS) JOBSPECI_DEFINE_JSON(Record, FIELDS)
 #include "jobspeci/internal/record_list.def"
 #undef JOBSPECI_DEFINE_JSON
 
-#define JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)                                        \
-  std::string ToJson(const std::vector<Element>& sequence, const JsonOptions& options) {    \
-    internal::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToJson(" #List ")"); \
-    return detail::JsonText(options, [&](auto& writer) { writer.Value(sequence); });        \
+#define JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)                                             \
+  std::string ToJson(const std::vector<Element>& sequence, const JsonOptions& options) {         \
+    internal::ReportMovedFromRecords(sequence, "zarn::iface::jobspeci::ToJson(" #List ")");      \
+    return detail::JsonText(options,                                                             \
+                            [&](auto&& writer, auto at) { return writer.Value(at, sequence); }); \
   }
 #define JOBSPECI_SEQUENCE_ROW(List, Element) JOBSPECI_DEFINE_SEQUENCE_JSON(List, Element)
 #include "jobspeci/internal/record_list.def"

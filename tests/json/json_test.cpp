@@ -189,14 +189,11 @@ TYPED_TEST(JsonRoundTrip, IsWrittenAsNlohmannJsonDumpsIt) {
   EXPECT_TRUE(capture.reports().empty());
 }
 
-// The writer counts the text's length before it writes it, and reserves exactly that: a count
-// short of the text makes the string grow (to twice its room or more), a count past it leaves
-// room unused.
+// The writer counts the text's length before it writes it, and makes a text of exactly that: no
+// room is left unused, and none was added by growing it.
 TYPED_TEST(JsonRoundTrip, IsWrittenIntoRoomOfItsLength) {
-  const auto reserved_for = [](std::size_t length) {
-    std::string text;
-    text.reserve(length);
-    return text.capacity();
+  const auto room_of_length = [](std::size_t length) {
+    return std::string(length, ' ').capacity();
   };
   std::mt19937 random(20270101);
   diaglib::ScopedCapture capture;
@@ -208,7 +205,7 @@ TYPED_TEST(JsonRoundTrip, IsWrittenIntoRoomOfItsLength) {
         options.reveal_pincode = reveal;
         options.indent = indent;
         const std::string json = ToJson(value, options);
-        ASSERT_EQ(json.capacity(), reserved_for(json.size())) << json;
+        ASSERT_EQ(json.capacity(), room_of_length(json.size())) << json;
       }
     }
   }
