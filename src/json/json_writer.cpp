@@ -57,16 +57,23 @@ std::uint64_t Unplain(std::uint64_t bytes) {
 }
 bool IsPlainAscii(std::string_view text) {
   const char* at = text.data();
-  std::size_t left = text.size();
+  const std::size_t size = text.size();
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const auto byte = static_cast<unsigned char>(at[i]);
+      if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') return false;
+    }
+    return true;
+  }
+  // Whole words, and a last word that ends with the text, overlapping the one before: no copy of
+  // a length only known at run time.
   std::uint64_t unplain = 0;
-  for (; left >= 8; at += 8, left -= 8) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, at, 8);
+  std::uint64_t bytes;
+  for (std::size_t offset = 0; offset + 8 < size; offset += 8) {
+    std::memcpy(&bytes, at + offset, 8);
     unplain |= Unplain(bytes);
   }
-  // The last bytes, after bytes that stand for themselves.
-  std::uint64_t bytes = 0x2020202020202020u;
-  std::memcpy(&bytes, at, left);
+  std::memcpy(&bytes, at + size - 8, 8);
   return (unplain | Unplain(bytes)) == 0;
 }
 
