@@ -240,7 +240,9 @@ class InputPlace {
       ++at_;
       return *this;
     }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.Meets(b); }
+    [[maybe_unused]] friend bool operator==(const Iterator& a, const Iterator& b) {
+      return a.Meets(b);
+    }
     friend bool operator!=(const Iterator& a, const Iterator& b) { return !a.Meets(b); }
 
    private:
