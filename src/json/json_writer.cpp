@@ -157,8 +157,11 @@ class Writer {
  public:
   using At = typename Sink::At;
 
-  explicit Writer(const JsonOptions& options)
-      : reveal_secret_(options.reveal_pincode),
+  // `prefixes` holds the page numbers' prefixes in the order of the walk: the counting walk
+  // reads each from its value and keeps it, the writing walk takes it from there.
+  Writer(const JsonOptions& options, std::vector<std::string>& prefixes)
+      : prefixes_(prefixes),
+        reveal_secret_(options.reveal_pincode),
         pretty_(options.indent >= 0),
         step_(options.indent >= 0 ? static_cast<std::size_t>(options.indent) : 0) {}
 
@@ -167,7 +170,7 @@ class Writer {
     const At open = at;
     at = Enter(at, '{');
     at = FoldValues(impl, at,
-                    [this](const FieldInfo& row, const auto& field, At to)
+                    [&](const FieldInfo& row, const auto& field, At to)
                         JOBSPECI_INLINE_VISITOR { return Field(to, row, field); });
     return Leave(at, open, '}');
   }
@@ -199,7 +202,7 @@ class Writer {
       at = Enter(at, '{');
       at = Sink::Put(Value(Member(at, kPageNumberNames[0]), value.getEnabled()), ',');
       at = Sink::Put(Value(Member(at, kPageNumberNames[1]), value.getFirstNumber()), ',');
-      at = Sink::Put(Text(Member(at, kPageNumberNames[2]), value.getPrefix()), ',');
+      at = Sink::Put(Text(Member(at, kPageNumberNames[2]), Prefix(value)), ',');
       return Leave(at, open, '}');
     } else if constexpr (kKind == ValueKind::kRecord) {
       return Fields(at, ImplOrSilentlyReadDefault(value));
@@ -272,6 +275,18 @@ class Writer {
     return Leave(at, open, '}');
   }
 
+  // A page numbers' prefix, which its library hands out as a copy: one copy for both walks.
+  std::string_view Prefix(const pagemarks::PageNumberSettings& numbers) {
+    if constexpr (std::is_same_v<Sink, Count>) {
+      prefixes_.push_back(numbers.getPrefix());
+      return prefixes_.back();
+    } else {
+      return prefixes_[next_prefix_++];
+    }
+  }
+
+  std::vector<std::string>& prefixes_;
+  std::size_t next_prefix_ = 0;
   const bool reveal_secret_;
   const bool pretty_;
   const std::size_t step_;
@@ -282,9 +297,10 @@ class Writer {
 // write it into a text of that length.
 template <class Write>
 std::string JsonText(const JsonOptions& options, const Write& write) {
-  const std::size_t length = write(Writer<Count>(options), std::size_t{0});
+  std::vector<std::string> prefixes;
+  const std::size_t length = write(Writer<Count>(options, prefixes), std::size_t{0});
   std::string json(length, '\0');
-  [[maybe_unused]] const char* end = write(Writer<Copy>(options), json.data());
+  [[maybe_unused]] const char* end = write(Writer<Copy>(options, prefixes), json.data());
   assert(end == json.data() + json.size() && "Copy writes each piece as long as Count counts it");
   return json;
 }
