@@ -113,6 +113,14 @@ void MeasureSimdjson(benchmark::State& state, std::size_t subject) {
 }  // namespace
 
 void RegisterSimdjsonBenchmarks(std::size_t subject) {
+  if (subject == 0) {
+    benchmark::AddCustomContext(
+        "limit", "simdjson " + std::to_string(simdjson::SIMDJSON_VERSION_MAJOR) + "." +
+                     std::to_string(simdjson::SIMDJSON_VERSION_MINOR) + "." +
+                     std::to_string(simdjson::SIMDJSON_VERSION_REVISION) +
+                     ", its DOM parser with the " + simdjson::get_active_implementation()->name() +
+                     " kernel");
+  }
   WithRecordType(Subjects()[subject], [subject](auto* record_type) {
     using Record = std::remove_pointer_t<decltype(record_type)>;
     AddBenchmark(Library::kSimdjson, Operation::kFromJson, subject,
