@@ -131,6 +131,17 @@ const RatioTableReporter::Result* RatioTableReporter::FindSettled(const std::str
   return found == settled_results_.end() ? nullptr : &found->second;
 }
 
+const RatioTableReporter::Result* RatioTableReporter::LimitOf(Operation operation,
+                                                              const Subject& subject) const {
+  if (*OperationName(Library::kSimdjson, operation) == '\0') return nullptr;
+  return Find(BenchmarkName(Library::kSimdjson, operation, subject));
+}
+
+bool RatioTableReporter::HasLimits(const Subject& subject) const {
+  return std::any_of(std::begin(kJsonOperations), std::end(kJsonOperations),
+                     [&](Operation operation) { return LimitOf(operation, subject) != nullptr; });
+}
+
 void RatioTableReporter::PrintTable(std::ostream& out) const {
   if (results_.empty()) return;
   out << "\n=== jobspeci against protobuf and memcpy, all from this run: CPU time per operation, "
@@ -151,6 +162,8 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
          "bytes into the ByteStream it reads. stream: the allocations of the stream an operation\n"
          "writes or reads, counted apart from its own. copy floor: one allocation of the\n"
          "implementation object and a copy of its members, what a copy cannot go below.\n"
+         "limit: simdjson's parse of jobspeci's JSON text, touching every value, where\n"
+         "the simdjson peer is built: what reading the text costs at least.\n"
          "Every figure is of the default allocator, as a process starts with it.";
   const bool settled = !settled_results_.empty();
   if (settled) {
@@ -199,7 +212,14 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
                                        "j/arena"};
     if (settled) header.insert(header.end(), {"settled", "settled j/p"});
     if (subject.page_ranges > 0) header.push_back("per range");
-    out << Row(header, widths);
+    const bool limits = HasLimits(subject);
+    std::vector<int> subject_widths = widths;
+    if (subject.page_ranges == 0) subject_widths.pop_back();
+    if (limits) {
+      header.insert(header.end(), {"limit", "jobspeci/limit"});
+      subject_widths.insert(subject_widths.end(), {10, 14});
+    }
+    out << Row(header, subject_widths);
     for (const Operation operation : TableRows()) {
       const Result* ours = Find(BenchmarkName(Library::kJobspeci, operation, subject));
       const Result* peer = *OperationName(Library::kProtobuf, operation) == '\0'
@@ -236,7 +256,12 @@ void RatioTableReporter::PrintTable(std::ostream& out) const {
       if (subject.page_ranges > 0) {
         row.push_back(ours ? Time(ours->nanoseconds / subject.page_ranges) : "-");
       }
-      out << Row(row, widths);
+      if (limits) {
+        const Result* limit = LimitOf(operation, subject);
+        row.push_back(limit ? Time(limit->nanoseconds) : "-");
+        row.push_back(ours && limit ? Ratio(ours->nanoseconds, limit->nanoseconds) : "-");
+      }
+      out << Row(row, subject_widths);
     }
   }
 
@@ -317,7 +342,15 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
   // What a goal holds against: the peer's time, memcpy's or the copy floor's, or the allocations
   // beyond those that the goal allows for: those a Decode or copy needs (AllocationBudget), or
   // pagemarks' own in an Encode.
-  enum class Against { kProtobuf, kProtobufArena, kMemcpy, kCopyFloor, kBudget, kAllocations };
+  enum class Against {
+    kProtobuf,
+    kProtobufArena,
+    kMemcpy,
+    kCopyFloor,
+    kLimit,
+    kBudget,
+    kAllocations
+  };
   struct Goal {
     Operation operation;
     Against against;
@@ -342,6 +375,7 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
       {Operation::kText, Against::kProtobuf, 0.1},
       {Operation::kToJson, Against::kProtobuf, 0.1},
       {Operation::kFromJson, Against::kProtobuf, 0.15},
+      {Operation::kFromJson, Against::kLimit, 5},
   };
   const auto label = [](const Goal& goal) {
     std::string text = TableName(goal.operation);
@@ -357,6 +391,9 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
         break;
       case Against::kCopyFloor:
         text += " / floor";
+        break;
+      case Against::kLimit:
+        text += " / simdjson";
         break;
       case Against::kBudget:
         return text + " allocs beyond need <= 0";
@@ -376,7 +413,8 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
       case Against::kProtobuf:
       case Against::kProtobufArena:
       case Against::kMemcpy:
-      case Against::kCopyFloor: {
+      case Against::kCopyFloor:
+      case Against::kLimit: {
         const Result* base =
             goal.against == Against::kProtobuf
                 ? Find(BenchmarkName(Library::kProtobuf, goal.operation, subject))
@@ -384,6 +422,8 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
                 ? Find(BenchmarkName(Library::kProtobufArena, goal.operation, subject))
             : goal.against == Against::kMemcpy
                 ? Find(BenchmarkName(Library::kMemcpy, Operation::kMemcpy, subject))
+            : goal.against == Against::kLimit
+                ? LimitOf(goal.operation, subject)
                 : Find(BenchmarkName(Library::kJobspeci, Operation::kCopyFloor, subject));
         if (base == nullptr || base->nanoseconds <= 0) return "-";
         value = ours->nanoseconds / base->nanoseconds;

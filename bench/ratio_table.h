@@ -16,6 +16,9 @@
 
 namespace jobspeci_bench {
 
+enum class Operation;
+struct Subject;
+
 class RatioTableReporter : public benchmark::ConsoleReporter {
  public:
   using ConsoleReporter::ConsoleReporter;
@@ -38,6 +41,9 @@ class RatioTableReporter : public benchmark::ConsoleReporter {
   };
   const Result* Find(const std::string& name) const;
   const Result* FindSettled(const std::string& name) const;
+  // simdjson's run of `operation` on `subject`, the limit of the JSON rows; null where none ran.
+  const Result* LimitOf(Operation operation, const Subject& subject) const;
+  bool HasLimits(const Subject& subject) const;
   void PrintGoals(std::ostream& out) const;
   void PrintHeap(std::ostream& out) const;
   void PrintRequests(std::ostream& out) const;

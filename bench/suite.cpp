@@ -37,6 +37,8 @@ const char* LibraryName(Library library) {
       return "protobuf";
     case Library::kProtobufArena:
       return "protobuf-arena";
+    case Library::kSimdjson:
+      return "simdjson";
     case Library::kMemcpy:
       break;
   }
@@ -183,6 +185,8 @@ const char* OperationName(Library library, Operation operation) {
       return operation == Operation::kDecode ? "ParseFromArray"
              : operation == Operation::kCopy ? "CopyFrom"
                                              : "";
+    case Library::kSimdjson:
+      return operation == Operation::kFromJson ? "ParseTouchingEveryValue" : "";
     case Library::kMemcpy:
       break;
   }
@@ -395,6 +399,9 @@ void RegisterSuite() {
 #endif
 #ifdef JOBSPECI_BENCH_PEER
     RegisterPeerBenchmarks(subject);
+#endif
+#ifdef JOBSPECI_BENCH_SIMDJSON
+    RegisterSimdjsonBenchmarks(subject);
 #endif
   }
 }

@@ -38,7 +38,8 @@ namespace jobspeci_bench {
 using namespace zarn::iface::jobspeci;
 
 // kProtobufArena: the peer's Decode and copy into a message on a fresh google::protobuf::Arena.
-enum class Library { kJobspeci, kProtobuf, kProtobufArena, kMemcpy };
+// kSimdjson reads the JSON texts only: the limit of FromJson.
+enum class Library { kJobspeci, kProtobuf, kProtobufArena, kMemcpy, kSimdjson };
 
 // The operations, in table order; kMemcpy is the floor of its subject. kEncode writes into a new
 // stream, kEncodeWithRoom into one that already has room for the bytes, as a stream that is
@@ -142,6 +143,10 @@ std::vector<RequestFigure> ImplementationRequests();
 // The heap per wire byte of the sparse ranges before the fixed-width optional fields were
 // packed (internal/packed_optional.h), which their goal holds against.
 inline constexpr double kSparseRangesHeapBefore = 11.07;
+
+// simdjson's parse of `subject`'s JSON texts (peer/simdjson_benchmarks.cpp); built with the
+// simdjson peer only.
+void RegisterSimdjsonBenchmarks(std::size_t subject);
 
 // Stops the run with `message`: the benchmarks would measure something other than they say.
 [[noreturn]] inline void Fail(const std::string& message) {

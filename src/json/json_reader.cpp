@@ -15,13 +15,13 @@
 #include <array>
 #include <bitset>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <istream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -208,15 +208,68 @@ struct Frame {
   bool IsArray() const { return kind == FrameKind::kSequence || kind == FrameKind::kAnyArray; }
 };
 
-// A read-only stream buffer over the input, which tells how much of it the parser took.
-class InputBuffer : public std::streambuf {
+// The input as nlohmann's iterator adapter reads it, straight from the bytes, through iterators
+// that cost what a pointer costs per character. The reader still learns how much of the input the
+// parser took: each copy of the first iterator tells the place how far it got as it is destroyed,
+// and the parser's own copy, the one that read, got furthest. The end is met only when the parser
+// tries to read past it, which the comparison with the end iterator tells the place.
+class InputPlace {
  public:
-  explicit InputBuffer(std::string_view text) {
-    // The buffer is only read: nothing here writes through the pointers.
-    char* begin = const_cast<char*>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
-  std::size_t consumed() const { return static_cast<std::size_t>(gptr() - eback()); }
+  explicit InputPlace(std::string_view text)
+      : begin_(text.data()), end_(text.data() + text.size()), furthest_(begin_) {}
+  InputPlace(const InputPlace&) = delete;
+  InputPlace& operator=(const InputPlace&) = delete;
+
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    Iterator(const char* at, InputPlace* place) : at_(at), place_(place) {}
+    Iterator(const Iterator&) = default;
+    Iterator& operator=(const Iterator&) = default;
+    ~Iterator() {
+      if (place_ != nullptr) place_->Reached(at_);
+    }
+
+    reference operator*() const { return *at_; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    [[maybe_unused]] friend bool operator==(const Iterator& a, const Iterator& b) {
+      return a.Meets(b);
+    }
+    friend bool operator!=(const Iterator& a, const Iterator& b) { return !a.Meets(b); }
+
+   private:
+    bool Meets(const Iterator& other) const {
+      if (at_ != other.at_) return false;
+      if (place_ != nullptr) place_->read_past_end_ = true;
+      return true;
+    }
+
+    const char* at_;
+    InputPlace* place_;  // none for the end
+  };
+
+  // The first iterator, which tells this place how far it got, and the end.
+  Iterator begin() { return Iterator(begin_, this); }
+  Iterator end() const { return Iterator(end_, nullptr); }
+
+  std::size_t consumed() const { return static_cast<std::size_t>(furthest_ - begin_); }
+  bool read_past_end() const { return read_past_end_; }
+
+ private:
+  void Reached(const char* at) { furthest_ = std::max(furthest_, at); }
+
+  const char* const begin_;
+  const char* const end_;
+  const char* furthest_;
+  bool read_past_end_ = false;
 };
 
 std::string OffsetText(std::size_t offset) { return "at offset " + std::to_string(offset); }
@@ -249,16 +302,16 @@ class Reader {
   template <class Value>
   void Read(Value& value) {
     top_ = {&kSlotReader<Value>, &value};
-    InputBuffer buffer(input_);
-    std::istream stream(&buffer);
+    InputPlace place(input_);
     // Not strict: the parser stops after the value, and the rest is checked below.
     // Every parse error throws, so the parse never ends without its value.
-    static_cast<void>(nlohmann::json::sax_parse(stream, this, nlohmann::json::input_format_t::json,
+    static_cast<void>(nlohmann::json::sax_parse(place.begin(), place.end(), this,
+                                                nlohmann::json::input_format_t::json,
                                                 /*strict=*/false));
-    std::size_t rest = buffer.consumed();
+    std::size_t rest = place.consumed();
     // To end a number the parser reads the character after it, unless the input ended there:
     // that character is the rest's first.
-    if (top_is_number_ && !stream.eof()) --rest;
+    if (top_is_number_ && !place.read_past_end()) --rest;
     while (rest < input_.size() && IsWhiteSpace(input_[rest])) ++rest;
     if (rest < input_.size()) {
       NotJson(input_[rest] == '\0' ? "a NUL byte " + OffsetText(rest)

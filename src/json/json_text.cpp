@@ -1,6 +1,7 @@
 #include "json/json_text.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,18 +50,18 @@ bool IsUtf8(std::string_view text) {
 
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-void AppendBase64(std::string& out, std::string_view bytes) {
-  out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
+char* WriteBase64(char* out, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t left = bytes.size() - i;
     std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
     if (left > 1) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
     if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kBase64Digits[(group >> 18) & 0x3F];
-    out += kBase64Digits[(group >> 12) & 0x3F];
-    out += left > 1 ? kBase64Digits[(group >> 6) & 0x3F] : '=';
-    out += left > 2 ? kBase64Digits[group & 0x3F] : '=';
+    *out++ = kBase64Digits[(group >> 18) & 0x3F];
+    *out++ = kBase64Digits[(group >> 12) & 0x3F];
+    *out++ = left > 1 ? kBase64Digits[(group >> 6) & 0x3F] : '=';
+    *out++ = left > 2 ? kBase64Digits[group & 0x3F] : '=';
   }
+  return out;
 }
 
 // The bytes of canonical base64 text (padded, no white space, unused bits zero); nothing for
@@ -96,44 +97,62 @@ std::optional<std::string> FromBase64(std::string_view text) {
   return out;
 }
 
-// Appends `text`, valid UTF-8, as the inside of a JSON string: quotes, backslashes and control
-// characters escaped as nlohmann/json writes them (\n, \u0001), every other character as it is.
-void AppendJsonEscaped(std::string& out, std::string_view text) {
-  std::size_t plain = 0;  // where the bytes not yet appended begin
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-    out.append(text.data() + plain, i - plain);
-    plain = i + 1;
-    switch (byte) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += "\\u00";
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xF];
+namespace {
+
+// The escape of a byte that stands for itself in a JSON string: none.
+constexpr std::string_view kUnescaped;
+
+// How a byte is written inside a JSON string: itself (kUnescaped), a short escape, or \u00 and
+// two hex digits (an escape of that length, filled in by WriteJsonEscaped).
+constexpr std::string_view EscapeOf(unsigned char byte) {
+  switch (byte) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      return byte < 0x20 ? std::string_view("\\u00XX") : kUnescaped;
+  }
+}
+
+}  // namespace
+
+std::size_t JsonEscapedLength(std::string_view text) {
+  std::size_t length = text.size();
+  for (const char c : text) {
+    const std::string_view escape = EscapeOf(static_cast<unsigned char>(c));
+    if (!escape.empty()) length += escape.size() - 1;
+  }
+  return length;
+}
+
+char* WriteJsonEscaped(char* out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const std::string_view escape = EscapeOf(byte);
+    if (escape.empty()) {
+      *out++ = c;
+    } else if (escape.size() == 2) {
+      *out++ = escape[0];
+      *out++ = escape[1];
+    } else {
+      std::memcpy(out, "\\u00", 4);
+      out[4] = kHexDigits[byte >> 4];
+      out[5] = kHexDigits[byte & 0xF];
+      out += 6;
     }
   }
-  out.append(text.data() + plain, text.size() - plain);
+  return out;
 }
 
 }  // namespace zarn::iface::jobspeci::detail

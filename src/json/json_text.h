@@ -3,6 +3,7 @@
 #ifndef JOBSPECI_SRC_JSON_JSON_TEXT_H
 #define JOBSPECI_SRC_JSON_JSON_TEXT_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,16 +20,24 @@ inline constexpr std::string_view kPageNumberNames[] = {"enabled", "first_number
 // forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(std::string_view text);
 
-// Appends the canonical base64 of `bytes`: padded, no white space.
-void AppendBase64(std::string& out, std::string_view bytes);
+// The length of the canonical base64 of `count` bytes: padded, no white space.
+constexpr std::size_t Base64Length(std::size_t count) { return (count + 2) / 3 * 4; }
+
+// Writes the canonical base64 of `bytes` at `out`, Base64Length(bytes.size()) characters;
+// returns their end.
+char* WriteBase64(char* out, std::string_view bytes);
 
 // The bytes of canonical base64 text (padded, no white space, unused bits zero); nothing for
 // anything else.
 std::optional<std::string> FromBase64(std::string_view text);
 
-// Appends `text`, valid UTF-8, as the inside of a JSON string: quotes, backslashes and control
-// characters escaped as nlohmann/json writes them (\n, \u0001), every other character as it is.
-void AppendJsonEscaped(std::string& out, std::string_view text);
+// The length of `text`, valid UTF-8, as the inside of a JSON string (WriteJsonEscaped).
+std::size_t JsonEscapedLength(std::string_view text);
+
+// Writes `text`, valid UTF-8, at `out` as the inside of a JSON string: quotes, backslashes and
+// control characters escaped as nlohmann/json writes them (\n, \u0001), every other character as
+// it is; JsonEscapedLength(text) characters. Returns their end.
+char* WriteJsonEscaped(char* out, std::string_view text);
 
 }  // namespace zarn::iface::jobspeci::detail
 

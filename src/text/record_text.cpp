@@ -25,6 +25,7 @@
 #include "jobspeci/internal/text_pieces.h"
 #include "jobspeci/internal/value_text.h"
 #include "short_copy.h"
+#include "text_room.h"
 
 namespace zarn::iface::jobspeci {
 namespace detail {
@@ -34,21 +35,19 @@ using namespace internal;
 
 using Pieces = FunctionRef<void(std::string_view)>;
 
-// Appends to one string through a pointer of its own, growing the string in large steps, so that
-// a piece of text costs a copy and no call into the string. Given `pieces`, it hands out what it
-// holds each time the string is full, instead of growing it. Values are written in `kStyle`: the
+// Appends to one string through a pointer of its own, into room reserved ahead (text_room.h), so
+// that a piece of text costs a copy and no call into the string. Given `pieces`, it hands out what
+// it holds each time the string is full, instead of growing it. Values are written in `kStyle`: the
 // record text's, or shown, as Diff writes a record present on one side only.
 template <ValueStyle kStyle>
 class TextWriter {
  public:
-  // `expected` is about the length of the text: without `pieces`, the buffer starts at that
-  // size.
+  // `expected` is about the length of the text: without `pieces`, that much room is reserved.
   TextWriter(std::string& out, bool compact, const Pieces* pieces, std::size_t expected)
       : out_(out), compact_(compact), pieces_(pieces) {
     if (pieces_ == nullptr) {
-      out_.resize(expected);
-      next_ = out_.data();
-      end_ = out_.data() + out_.size();
+      out_.reserve(expected);
+      next_ = end_ = out_.data();
     }
   }
   ~TextWriter() { out_.resize(static_cast<std::size_t>(next_ - out_.data())); }
@@ -160,7 +159,7 @@ class TextWriter {
       used = 0;
       if (out_.size() < std::max(count, kPieceSize)) out_.resize(std::max(count, kPieceSize));
     } else {
-      out_.resize(std::max({2 * out_.size(), used + count, std::size_t{1024}}));
+      MakeTextRoom(out_, used, count);
     }
     next_ = out_.data() + used;
     end_ = out_.data() + out_.size();
@@ -250,8 +249,8 @@ template <class T, ValueStyle kStyle = ValueStyle::kRecordText>
 std::string Text(const T& value, bool compact, const Pieces* pieces = nullptr) {
   std::string text;
   {
-    // Returned whole, the text starts in a buffer an eighth longer than the estimate: it seldom
-    // has to grow, and its capacity stays close to its length.
+    // Returned whole, the text is written into room an eighth longer than the estimate: it
+    // seldom has to grow, and its capacity stays close to its length.
     std::size_t expected = 0;
     if (pieces == nullptr) {
       const std::size_t estimate =

@@ -189,6 +189,29 @@ TYPED_TEST(JsonRoundTrip, IsWrittenAsNlohmannJsonDumpsIt) {
   EXPECT_TRUE(capture.reports().empty());
 }
 
+// The writer counts the text's length before it writes it, and makes a text of exactly that: no
+// room is left unused, and none was added by growing it.
+TYPED_TEST(JsonRoundTrip, IsWrittenIntoRoomOfItsLength) {
+  const auto room_of_length = [](std::size_t length) {
+    return std::string(length, ' ').capacity();
+  };
+  std::mt19937 random(20270101);
+  diaglib::ScopedCapture capture;
+  for (int i = 0; i < 40; ++i) {
+    const TypeParam value = RandomValue<TypeParam>(random);
+    for (const bool reveal : {false, true}) {
+      for (const int indent : {-1, 0, 3}) {
+        JsonOptions options;
+        options.reveal_pincode = reveal;
+        options.indent = indent;
+        const std::string json = ToJson(value, options);
+        ASSERT_EQ(json.capacity(), room_of_length(json.size())) << json;
+      }
+    }
+  }
+  EXPECT_TRUE(capture.reports().empty());
+}
+
 // --- Strict reading ---------------------------------------------------------------------------
 
 struct ErrorCase {

@@ -56,3 +56,21 @@ void operator delete(void* memory) noexcept { jobspeci_test::Release(memory); }
 void operator delete[](void* memory) noexcept { jobspeci_test::Release(memory); }
 void operator delete(void* memory, std::size_t) noexcept { jobspeci_test::Release(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { jobspeci_test::Release(memory); }
+// The nothrow forms, which a library may call (simdjson's parser does): through the same count,
+// so that the operator delete above releases what they hand out.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return jobspeci_test::Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  jobspeci_test::Release(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  jobspeci_test::Release(memory);
+}

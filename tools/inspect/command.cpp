@@ -396,11 +396,15 @@ DumpValue Runner::ReadValueFile(const std::string& file, const InputOptions& opt
 int Runner::Decode(const std::string& file, const InputOptions& options, bool compact,
                    const std::string& annotate, bool json, bool reveal_pincode) {
   CheckType(options);
-  const std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
+  std::vector<std::uint8_t> bytes = ReadDumpBytes(file, options);
   if (annotate.empty()) {
     const DumpValue value = ValueOrTrouble(ReadDumpOf(bytes, options, false), file);
+    // The value holds what the dump said: the bytes are released before the text is made, and
+    // the text is handed on as it is made, so that the value and its text are all that is held.
+    std::vector<std::uint8_t>().swap(bytes);
     if (json) {
-      Print(JsonOf(value, reveal_pincode, false) + '\n');
+      Print(JsonOf(value, reveal_pincode, false));
+      Print("\n");
     } else {
       // To a terminal, escaped, so that no byte of a text acts on it; elsewhere exactly the text.
       std::string escaped;
@@ -572,7 +576,8 @@ int Runner::Example(bool hex) {
 int Runner::Describe(const std::string& canonical) {
   const Descriptor descriptor = jobspeci::Describe();
   if (canonical.empty()) {
-    Print(DescriptorToJson(descriptor) + "\n");
+    Print(DescriptorToJson(descriptor));
+    Print("\n");
   } else {
     Print(CanonicalText(descriptor,
                         canonical == "wire" ? FingerprintScope::kWire : FingerprintScope::kNames));
@@ -581,7 +586,8 @@ int Runner::Describe(const std::string& canonical) {
 }
 
 int Runner::Schema() {
-  Print(JsonFormSchema(jobspeci::Describe()) + "\n");
+  Print(JsonFormSchema(jobspeci::Describe()));
+  Print("\n");
   return kExitSuccess;
 }
 
