@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jobspeci/internal/base64.h"
 #include "jobspeci/internal/enumerator_names.h"
 #include "jobspeci/internal/field_path.h"
 #include "jobspeci/internal/moved_from.h"

@@ -4,7 +4,6 @@
 #define JOBSPECI_SRC_JSON_JSON_TEXT_H
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,17 +18,6 @@ inline constexpr std::string_view kPageNumberNames[] = {"enabled", "first_number
 // Whether `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(std::string_view text);
-
-// The length of the canonical base64 of `count` bytes: padded, no white space.
-constexpr std::size_t Base64Length(std::size_t count) { return (count + 2) / 3 * 4; }
-
-// Writes the canonical base64 of `bytes` at `out`, Base64Length(bytes.size()) characters;
-// returns their end.
-char* WriteBase64(char* out, std::string_view bytes);
-
-// The bytes of canonical base64 text (padded, no white space, unused bits zero); nothing for
-// anything else.
-std::optional<std::string> FromBase64(std::string_view text);
 
 // The length of `text`, valid UTF-8, as the inside of a JSON string (WriteJsonEscaped).
 std::size_t JsonEscapedLength(std::string_view text);

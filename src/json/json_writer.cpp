@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "jobspeci/internal/base64.h"
 #include "jobspeci/internal/enumerator_names.h"
 #include "jobspeci/internal/moved_from.h"
 #include "jobspeci/internal/reflection.h"

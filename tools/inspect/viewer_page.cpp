@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "jobspeci/internal/base64.h"
 #include "jobspeci/internal/decode_observer.h"
 #include "jobspeci/internal/shown_text.h"
 
@@ -67,26 +68,14 @@ void AppendKey(std::string& out, std::string_view key) {
   out += ':';
 }
 
-constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The bytes as base64, padded, which the page's script reads with atob.
+// The bytes as base64, which the page's script reads with atob.
 void AppendBase64(std::string& out, const std::vector<std::uint8_t>& bytes) {
   out += '"';
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                (std::uint32_t{bytes[i + 1]} << 8) | std::uint32_t{bytes[i + 2]};
-    for (int shift = 18; shift >= 0; shift -= 6) out += kBase64Digits[(group >> shift) & 0x3F];
-  }
-  const std::size_t left = bytes.size() - i;
-  if (left != 0) {
-    std::uint32_t group = std::uint32_t{bytes[i]} << 16;
-    if (left == 2) group |= std::uint32_t{bytes[i + 1]} << 8;
-    out += kBase64Digits[(group >> 18) & 0x3F];
-    out += kBase64Digits[(group >> 12) & 0x3F];
-    out += left == 2 ? kBase64Digits[(group >> 6) & 0x3F] : '=';
-    out += '=';
-  }
+  const std::size_t start = out.size();
+  out.resize(start + internal::Base64Length(bytes.size()));
+  internal::WriteBase64(
+      out.data() + start,
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   out += '"';
 }
 

@@ -37,6 +37,7 @@
 //   shown_text.h              how a text is shown to a person: the one escape of every byte
 //                             outside printable ASCII, for values and messages; the one table of
 //                             hexadecimal digits
+//   base64.h                  canonical base64, the one writer and reader of it
 //   value_text.h              the text of one value, as the record text or the inspector shows
 //   decode_observer.h         the library's one decoder, telling an observer what it reads
 //   function_ref.h            FunctionRef, the non-owning callable of the tier's and the tools'
