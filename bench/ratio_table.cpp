@@ -456,6 +456,9 @@ void RatioTableReporter::PrintGoals(std::ostream& out) const {
     for (const Subject* subject : tickets) row.push_back(figure(goal, *subject));
     out << Row(row, widths);
   }
+  out << "What stands in the way of a goal marked !, with the profiles: bench/NOTES.md (Decode "
+         "and copy:\nthe allocator's fast path and the requests below; ToJson, FromJson and "
+         "toString: JSON and text)\n";
 
   out << "\nEvery record's copy against its floor (one allocation of its implementation object "
          "and a copy\nof its members), goal copy / floor <= 1.2\n";
