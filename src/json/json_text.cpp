@@ -1,7 +1,7 @@
 #include "json/json_text.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,10 +97,10 @@ char* WriteJsonEscaped(char* out, std::string_view text) {
       *out++ = escape[0];
       *out++ = escape[1];
     } else {
-      std::memcpy(out, "\\u00", 4);
-      out[4] = kHexDigits[byte >> 4];
-      out[5] = kHexDigits[byte & 0xF];
-      out += 6;
+      constexpr std::string_view kUnicodeEscape = "\\u00";
+      out = std::copy(kUnicodeEscape.begin(), kUnicodeEscape.end(), out);
+      *out++ = kHexDigits[byte >> 4];
+      *out++ = kHexDigits[byte & 0xF];
     }
   }
   return out;

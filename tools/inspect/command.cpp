@@ -525,6 +525,7 @@ int Runner::View(const std::vector<std::string>& files, const std::string& outpu
         [&](const FieldDifference& difference) { differences.push_back(difference); }, left_out);
   }
   std::vector<PageDump*> pages;
+  pages.reserve(dumps.size());
   for (const auto& dump : dumps) pages.push_back(dump.get());
   const std::string page = ViewerPage(pages, differences, LeftOutText(left_out));
   if (output == "-") {
