@@ -1,7 +1,7 @@
 // The viewer page (`view`): one HTML file, self-contained, that shows a dump's bytes beside its
 // fields, or two dumps side by side with the fields in which they differ. The page decodes
 // nothing: it carries each dump's bytes and what the annotated view's walk (annotate.h) told of
-// them, in a compact form, and its script (viewer_page.js, built into the program) only draws
+// them, in a compact form, and its script (in viewer_page.html, built into the program) only draws
 // them. Every text in it is as the annotated view shows it (escaped by the one quoting
 // function), written into the page as JSON that no `<` can end; the script puts texts into the
 // page as text nodes only. The pincode's bytes are carried as zeros and shown as **.
