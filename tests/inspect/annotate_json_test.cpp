@@ -17,6 +17,7 @@
 #include "command.h"
 #include "example_ticket.h"
 #include "jobspeci/internal/shown_text.h"
+#include "support/inspect_in_process.h"
 #include "support/sample_records.h"
 #include "support/scratch_files.h"
 
@@ -24,24 +25,6 @@ namespace jobspeci_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome Inspect(const std::vector<std::string>& arguments, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  inspect::Console console{in, out, err};
-  Outcome outcome;
-  outcome.status = inspect::RunInspect(arguments, console);
-  outcome.out = out.str();
-  outcome.err = err.str();
-  return outcome;
-}
 
 std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 

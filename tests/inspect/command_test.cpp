@@ -16,31 +16,13 @@
 #include "jobspeci/internal/shown_text.h"
 #include "jobspeci/jobspeci.h"
 #include "jobspeci/json.h"
+#include "support/inspect_in_process.h"
 #include "support/scratch_files.h"
 
 namespace jobspeci_test {
 namespace {
 
 using namespace zarn::iface::jobspeci;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome Inspect(const std::vector<std::string>& arguments, const std::string& input = "",
-                bool terminal = false) {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  inspect::Console console{in, out, err, terminal};
-  Outcome outcome;
-  outcome.status = inspect::RunInspect(arguments, console);
-  outcome.out = out.str();
-  outcome.err = err.str();
-  return outcome;
-}
 
 template <class Value>
 std::string Dump(const Value& value) {

@@ -13,30 +13,13 @@
 #include "command.h"
 #include "jobspeci/descriptor.h"
 #include "jobspeci/descriptor_json.h"
+#include "support/inspect_in_process.h"
 #include "support/scratch_files.h"
 
 namespace jobspeci_test {
 namespace {
 
 using namespace zarn::iface::jobspeci;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome Inspect(const std::vector<std::string>& arguments, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  inspect::Console console{in, out, err};
-  Outcome outcome;
-  outcome.status = inspect::RunInspect(arguments, console);
-  outcome.out = out.str();
-  outcome.err = err.str();
-  return outcome;
-}
 
 // The first released contract's descriptor, as kept.
 std::string Released() {
