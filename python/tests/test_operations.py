@@ -59,8 +59,9 @@ def test_every_class_encodes_as_jobspeci_inspect_does(cls: type, inspect_encode:
         assert cls.decode(record.encode()) == record
 
 
-def test_diff_lists_what_jobspeci_inspect_diff_lists(tmp_path: Path, inspect_tool: Callable[..., Any],
-                                                      realistic_bytes: Callable[[int], bytes]) -> None:
+def two_tickets_written(tmp_path: Path, realistic_bytes: Callable[[int], bytes]) -> tuple[TicketSettings, TicketSettings]:
+    """A realistic ticket and a copy that differs in a value, an element, the pincode and a
+    sequence's length, written to a.bin and b.bin for jobspeci-inspect diff."""
     sent = TicketSettings.decode(realistic_bytes(3))
     received = copy.deepcopy(sent)
     received.media.media_weight = 170
@@ -69,6 +70,12 @@ def test_diff_lists_what_jobspeci_inspect_diff_lists(tmp_path: Path, inspect_too
     received.tray_to_media_mapping = received.tray_to_media_mapping[:-1]
     (tmp_path / "a.bin").write_bytes(sent.encode())
     (tmp_path / "b.bin").write_bytes(received.encode())
+    return sent, received
+
+
+def test_diff_lists_what_jobspeci_inspect_diff_lists(tmp_path: Path, inspect_tool: Callable[..., Any],
+                                                      realistic_bytes: Callable[[int], bytes]) -> None:
+    sent, received = two_tickets_written(tmp_path, realistic_bytes)
     shown = inspect_tool("diff", str(tmp_path / "a.bin"), str(tmp_path / "b.bin"), check=False)
     assert shown.returncode == 1
     differences = jobspeci.diff(sent, received)
@@ -93,14 +100,7 @@ DIFF_OPTIONS = [
 def test_diff_leaves_out_what_jobspeci_inspect_diff_leaves_out(
         ignore: list[str], only: list[str], tmp_path: Path, inspect_tool: Callable[..., Any],
         realistic_bytes: Callable[[int], bytes]) -> None:
-    sent = TicketSettings.decode(realistic_bytes(3))
-    received = copy.deepcopy(sent)
-    received.media.media_weight = 170
-    received.page_program[1].page_range_end = 2
-    received.misc.pincode = None
-    received.tray_to_media_mapping = received.tray_to_media_mapping[:-1]
-    (tmp_path / "a.bin").write_bytes(sent.encode())
-    (tmp_path / "b.bin").write_bytes(received.encode())
+    sent, received = two_tickets_written(tmp_path, realistic_bytes)
     options = [*(f"--ignore={path}" for path in ignore), *(f"--only={path}" for path in only)]
     shown = inspect_tool("diff", *options, str(tmp_path / "a.bin"), str(tmp_path / "b.bin"), check=False)
     differences = jobspeci.diff(sent, received, ignore=ignore, only=tuple(only))
